@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every Debian package the player, its tests and benchmarks need.
+# Quick when everything is present already: apt is only touched for what is missing.
+set -euo pipefail
+
+packages=(
+  build-essential cmake ninja-build pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libmpg123-dev libsndfile1-dev libsdl2-dev
+  fonts-wqy-zenhei fonts-dejavu-core
+  googletest libgtest-dev libgmock-dev libbenchmark-dev
+  lame sox clang libclang-rt-14-dev
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+  pulseaudio pulseaudio-utils
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if [ "$(id -u)" -eq 0 ]; then sudo=(); else sudo=(sudo); fi
+export DEBIAN_FRONTEND=noninteractive
+"${sudo[@]}" apt-get update -qq
+"${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
