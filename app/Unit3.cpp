@@ -1,0 +1,11 @@
+#include "Unit3.h"
+
+Taddform* addform = nullptr;
+
+Taddform::Taddform(TComponent* Owner) : TForm(Owner) {}
+
+const vcl::FormClass& Taddform::GetFormClass() const
+{
+    static const vcl::FormClass published("Taddform");
+    return published;
+}

@@ -1,0 +1,16 @@
+object addform: Taddform
+  Left = 190
+  Top = 312
+  Width = 334
+  Height = 376
+  Caption = 'addform'
+  Color = clBtnFace
+  Font.Charset = DEFAULT_CHARSET
+  Font.Color = clWindowText
+  Font.Height = -11
+  Font.Name = 'MS Sans Serif'
+  Font.Style = []
+  OldCreateOrder = False
+  PixelsPerInch = 96
+  TextHeight = 13
+end

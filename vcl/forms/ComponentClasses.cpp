@@ -1,0 +1,39 @@
+#include "vcl/forms/ComponentClasses.h"
+
+#include "vcl/classes/NameCompare.h"
+#include "vcl/dialogs/TOpenDialog.h"
+#include "vcl/menus/TMainMenu.h"
+#include "vcl/stdctrls/TEdit.h"
+#include "vcl/stdctrls/TLabel.h"
+
+#include <utility>
+
+namespace vcl {
+namespace {
+
+template <class T>
+TComponent* Make(TComponent* owner)
+{
+    return CreateOwned<T>(owner);
+}
+
+// Every component kind a form stream may name, one line each.
+constexpr std::pair<std::string_view, ComponentFactory> kClasses[] = {
+    {"TEdit", &Make<TEdit>},
+    {"TLabel", &Make<TLabel>},
+    {"TMainMenu", &Make<TMainMenu>},
+    {"TMenuItem", &Make<TMenuItem>},
+    {"TOpenDialog", &Make<TOpenDialog>},
+};
+
+} // namespace
+
+ComponentFactory FindComponentClass(std::string_view className)
+{
+    for (const auto& [name, factory] : kClasses)
+        if (SameName(name, className))
+            return factory;
+    return nullptr;
+}
+
+} // namespace vcl

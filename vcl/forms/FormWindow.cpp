@@ -1,0 +1,71 @@
+#include "vcl/forms/FormWindow.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QVBoxLayout>
+
+namespace vcl {
+
+FormWindow::FormWindow() : layout_(new QVBoxLayout(this)), client_(new QWidget(this))
+{
+    layout_->setContentsMargins(0, 0, 0, 0);
+    layout_->setSpacing(0);
+    layout_->addWidget(client_);
+    setAutoFillBackground(true);
+}
+
+void FormWindow::SetMenuBar(QMenuBar* bar)
+{
+    layout_->setMenuBar(bar);
+}
+
+void FormWindow::SetOuterGeometry(const QRect& outer)
+{
+    outer_ = outer;
+    Fit();
+}
+
+QMargins FormWindow::FrameMargins() const
+{
+    QRect frame = frameGeometry(), inner = geometry();
+    return {inner.left() - frame.left(), inner.top() - frame.top(),
+            frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+}
+
+void FormWindow::Fit()
+{
+    fittedTo_ = FrameMargins();
+    move(outer_.topLeft());
+    resize(std::max(1, outer_.width() - fittedTo_.left() - fittedTo_.right()),
+           std::max(1, outer_.height() - fittedTo_.top() - fittedTo_.bottom()));
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    event->accept();
+    if (onClose)
+        onClose();
+}
+
+bool FormWindow::event(QEvent* event)
+{
+    bool handled = QWidget::event(event);
+    switch (event->type()) {
+    case QEvent::Show:
+        if (!shown_ && onFirstShow) {
+            shown_ = true;
+            onFirstShow();
+        }
+        [[fallthrough]];
+    case QEvent::Move:
+    case QEvent::Resize:
+        if (isVisible() && FrameMargins() != fittedTo_)
+            Fit();
+        break;
+    default:
+        break;
+    }
+    return handled;
+}
+
+} // namespace vcl

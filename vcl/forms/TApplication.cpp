@@ -1,0 +1,111 @@
+#include "vcl/forms/TApplication.h"
+
+#include "vcl/forms/Dispatch.h"
+#include "vcl/resources/Resources.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QImage>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include <cstdio>
+
+TApplication* Application = nullptr;
+
+TApplication::TApplication() : TComponent(nullptr)
+{
+    Application = this;
+}
+
+TApplication::~TApplication()
+{
+    DestroyComponents();
+    Application = nullptr;
+}
+
+void TApplication::Initialize()
+{
+    QApplication::setQuitOnLastWindowClosed(false);
+    auto icon = vcl::FindResource("MAINICON");
+    QImage image;
+    if (!icon.empty() && image.loadFromData(icon.data(), static_cast<int>(icon.size())))
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+}
+
+void TApplication::Run()
+{
+    if (!mainForm_)
+        return;
+    mainForm_->Show();
+    QApplication::exec();
+}
+
+void TApplication::Terminate()
+{
+    QApplication::quit();
+}
+
+void TApplication::ShowException(Exception* E)
+{
+    AnsiString message = E ? E->Message : AnsiString();
+    if (reporter_)
+        reporter_(Title, message);
+    else
+        DefaultReport(Title, message);
+}
+
+void TApplication::HandleException(const std::exception_ptr& error) noexcept
+{
+    try {
+        try {
+            std::rethrow_exception(error);
+        } catch (Exception& exception) {
+            ShowException(&exception);
+        } catch (const std::exception& other) {
+            Exception wrapped(other.what());
+            ShowException(&wrapped);
+        } catch (...) {
+            Exception substitute("");
+            ShowException(&substitute);
+        }
+    } catch (...) {
+        // Reporting itself failed (no memory for a message box): nothing is left to tell.
+        std::fputs("Tolvar MP3: an error could not be reported\n", stderr);
+    }
+}
+
+void TApplication::DefaultReport(const AnsiString& title, const AnsiString& message)
+{
+    QWidget* parent = mainForm_ && mainForm_->Visible() ? mainForm_->Widget() : nullptr;
+    QMessageBox::critical(parent, QString::fromUtf8(title.c_str()), QString::fromUtf8(message.c_str()));
+}
+
+void TApplication::Notification(TComponent* component, TOperation operation)
+{
+    if (operation == TOperation::opRemove && component == mainForm_)
+        mainForm_ = nullptr;
+}
+
+namespace vcl {
+
+void Guarded(const std::function<void()>& action) noexcept
+{
+    try {
+        action();
+    } catch (...) {
+        if (Application)
+            Application->HandleException(std::current_exception());
+        else
+            std::fputs("Tolvar MP3: an error was raised with no application to report it\n", stderr);
+    }
+}
+
+void Fire(const TNotifyEvent& event, TObject* sender) noexcept
+{
+    auto* component = dynamic_cast<TComponent*>(sender);
+    if (event && !(component && component->Destroying()))
+        Guarded([&] { event(sender); });
+}
+
+} // namespace vcl

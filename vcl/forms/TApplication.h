@@ -1,0 +1,55 @@
+#pragma once
+// The application object: owns the windows, runs the message loop and reports
+// what reaches it. One exists for the program's whole run, through `Application`.
+
+#include "vcl/classes/TComponent.h"
+#include "vcl/forms/TCustomForm.h"
+#include "vcl/system/Exception.h"
+
+#include <functional>
+
+class TApplication : public TComponent {
+public:
+    TApplication();
+    ~TApplication() override;
+
+    void Initialize();
+
+    // Builds a window owned by the application. The instance pointer is written
+    // before the form stream is applied, so handlers that run while the window
+    // is being built find it. The first window built is the main window.
+    template <class F>
+    void CreateForm(F** reference)
+    {
+        F* form = CreateOwned<F>(this);
+        *reference = form;
+        form->LoadFromResource();
+        if (!mainForm_)
+            mainForm_ = form;
+    }
+
+    // Shows the main window and runs the loop until it is closed.
+    void Run();
+    void Terminate();
+    TCustomForm* MainForm() const noexcept { return mainForm_; }
+
+    void ShowException(Exception* E);
+    // The default handling of an exception that escaped an event handler.
+    void HandleException(const std::exception_ptr& error) noexcept;
+
+    // Where reports go: by default a message box; tests install their own.
+    using Reporter = std::function<void(const AnsiString& title, const AnsiString& message)>;
+    void SetReporter(Reporter reporter) { reporter_ = std::move(reporter); }
+
+    AnsiString Title = "Tolvar MP3";
+
+    void Notification(TComponent* component, TOperation operation) override;
+
+private:
+    void DefaultReport(const AnsiString& title, const AnsiString& message);
+
+    TCustomForm* mainForm_ = nullptr;
+    Reporter reporter_;
+};
+
+extern TApplication* Application;

@@ -1,0 +1,139 @@
+#include "vcl/forms/TCustomForm.h"
+
+#include "vcl/classes/PropertyTable.h"
+#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/FormLoader.h"
+#include "vcl/forms/FormWindow.h"
+#include "vcl/forms/TApplication.h"
+#include "vcl/menus/TMainMenu.h"
+#include "vcl/resources/Resources.h"
+
+#include <QPalette>
+#include <algorithm>
+#include <cctype>
+
+TCustomForm::TCustomForm(TComponent* AOwner)
+    : TControl(AOwner), window_(MakeWidget<vcl::FormWindow>()), font_([this] { ApplyFont(); })
+{
+    window_->onClose = [this] {
+        vcl::Guarded([this] {
+            if (Application && Application->MainForm() == this)
+                Application->Terminate();
+        });
+    };
+    window_->onFirstShow = [this] {
+        if (activeControl_ && activeControl_->Widget()) {
+            window_->activateWindow();
+            activeControl_->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+        }
+    };
+    SetColor(color_);
+    ApplyFont();
+}
+
+TCustomForm::~TCustomForm() = default;
+
+void TCustomForm::LoadFromResource()
+{
+    std::string resource = GetFormClass().Name();
+    std::transform(resource.begin(), resource.end(), resource.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    auto bytes = vcl::FindResource(resource);
+    if (bytes.empty())
+        throw EReadError("Form \"" + resource + "\" is missing from the program: it was not built in");
+    vcl::LoadForm(*this, bytes, resource);
+}
+
+void TCustomForm::Show()
+{
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+void TCustomForm::Hide() { window_->hide(); }
+void TCustomForm::Close() { window_->close(); }
+bool TCustomForm::Visible() const { return window_->isVisible(); }
+
+AnsiString TCustomForm::GetText() const
+{
+    return AnsiString(window_->windowTitle().toUtf8().toStdString());
+}
+
+void TCustomForm::SetText(const AnsiString& caption)
+{
+    window_->setWindowTitle(QString::fromUtf8(caption.c_str(), caption.Length()));
+}
+
+void TCustomForm::SetBounds(int left, int top, int width, int height)
+{
+    TControl::SetBounds(left, top, width, height);
+    window_->SetOuterGeometry(QRect(left, top, width, height));
+}
+
+void TCustomForm::SetColor(TColor color)
+{
+    color_ = color;
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::Window, vcl::ToQColor(color, *window_));
+    window_->setPalette(palette);
+}
+
+void TCustomForm::SetMenu(TMainMenu* menu)
+{
+    menu_ = menu;
+    window_->SetMenuBar(menu ? menu->Bar() : nullptr);
+}
+
+void TCustomForm::SetActiveControl(TControl* control) { activeControl_ = control; }
+
+QWidget* TCustomForm::ClientArea() const noexcept { return window_->Client(); }
+
+void TCustomForm::ApplyFont()
+{
+    window_->setFont(font_.ToQFont());
+    QPalette palette = window_->palette();
+    palette.setColor(QPalette::WindowText, vcl::ToQColor(font_.Color(), *window_));
+    window_->setPalette(palette);
+}
+
+void TCustomForm::ApplyTabOrder()
+{
+    std::vector<TControl*> chain;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(Components(i)); control && control->CanFocus())
+            chain.push_back(control);
+    std::stable_sort(chain.begin(), chain.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (std::size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+}
+
+void TCustomForm::Loaded()
+{
+    ApplyTabOrder();
+}
+
+void TCustomForm::Notification(TComponent* component, TOperation operation)
+{
+    if (operation != TOperation::opRemove)
+        return;
+    if (component == menu_)
+        SetMenu(nullptr);
+    if (component == activeControl_)
+        activeControl_ = nullptr;
+}
+
+const vcl::PropertyTable& TCustomForm::ClassProperties()
+{
+    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
+        .String("Caption", &TCustomForm::SetCaption)
+        .Ident("Color", vcl::ColorNames(), &TCustomForm::SetColor)
+        .Object("Font", &TCustomForm::Font)
+        .Reference("Menu", &TCustomForm::SetMenu)
+        .Reference("ActiveControl", &TCustomForm::SetActiveControl)
+        .Integer("PixelsPerInch", &TCustomForm::SetPixelsPerInch)
+        .Integer("TextHeight", &TCustomForm::SetTextHeight)
+        .Boolean("OldCreateOrder", &TCustomForm::SetOldCreateOrder);
+    return table;
+}

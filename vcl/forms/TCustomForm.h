@@ -1,0 +1,75 @@
+#pragma once
+// A top-level window built from its form stream: title bar, optional menu bar
+// and a client area in which its controls sit at fixed positions.
+
+#include "vcl/forms/FormClass.h"
+#include "vcl/forms/TControl.h"
+#include "vcl/graphics/TFont.h"
+
+#include <memory>
+
+class QWidget;
+class TMainMenu;
+namespace vcl { class FormWindow; }
+
+class TCustomForm : public TControl {
+public:
+    explicit TCustomForm(TComponent* AOwner);
+    ~TCustomForm() override;
+
+    // The class's published members and handlers; each form class has one.
+    virtual const vcl::FormClass& GetFormClass() const = 0;
+    // Applies the form stream stored as a resource named after the class in upper case.
+    void LoadFromResource();
+
+    void Show();
+    void Hide();
+    void Close();
+    bool Visible() const;
+
+    AnsiString GetText() const override;
+    void SetText(const AnsiString& caption) override;
+    void SetCaption(const AnsiString& caption) { SetText(caption); }
+    void SetBounds(int left, int top, int width, int height) override;
+
+    TColor Color() const noexcept { return color_; }
+    void SetColor(TColor color);
+    TFont* Font() noexcept { return &font_; }
+    TMainMenu* Menu() const noexcept { return menu_; }
+    void SetMenu(TMainMenu* menu);
+    TControl* ActiveControl() const noexcept { return activeControl_; }
+    void SetActiveControl(TControl* control);
+    int PixelsPerInch() const noexcept { return pixelsPerInch_; }
+    void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
+    int TextHeight() const noexcept { return textHeight_; }
+    void SetTextHeight(int height) { textHeight_ = height; }
+    bool OldCreateOrder() const noexcept { return oldCreateOrder_; }
+    void SetOldCreateOrder(bool old) { oldCreateOrder_ = old; }
+
+    // Where the controls go; positions are relative to it.
+    QWidget* ClientArea() const noexcept;
+
+    void Loaded() override;
+    void Notification(TComponent* component, TOperation operation) override;
+
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
+private:
+    void ApplyFont();
+    void ApplyTabOrder();
+
+    vcl::FormWindow* window_;
+    TFont font_;
+    TColor color_ = clBtnFace;
+    TMainMenu* menu_ = nullptr;
+    TControl* activeControl_ = nullptr;
+    int pixelsPerInch_ = 96;
+    int textHeight_ = 13;
+    bool oldCreateOrder_ = false;
+};
+
+class TForm : public TCustomForm {
+public:
+    using TCustomForm::TCustomForm;
+};

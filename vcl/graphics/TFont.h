@@ -1,0 +1,46 @@
+#pragma once
+// The font a form stores and passes down to its controls.
+
+#include "vcl/classes/TPersistent.h"
+#include "vcl/graphics/TColor.h"
+#include "vcl/system/AnsiString.h"
+
+#include <functional>
+
+class QFont;
+
+enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+constexpr int DEFAULT_CHARSET = 1;
+
+class TFont : public TPersistent {
+public:
+    // Called after every change, so the owner can show it.
+    explicit TFont(std::function<void()> changed) : changed_(std::move(changed)) {}
+
+    void SetName(const AnsiString& name) { name_ = name; changed_(); }
+    void SetHeight(int height) { height_ = height; changed_(); }
+    void SetCharset(int charset) { charset_ = charset; changed_(); }
+    void SetColor(TColor color) { color_ = color; changed_(); }
+    void SetStyle(unsigned style) { style_ = style; changed_(); }
+
+    const AnsiString& Name() const noexcept { return name_; }
+    int Height() const noexcept { return height_; }
+    int Charset() const noexcept { return charset_; }
+    TColor Color() const noexcept { return color_; }
+    unsigned Style() const noexcept { return style_; }
+
+    // The nearest font this machine has: a missing family falls back to the
+    // system's sans font at the same pixel height.
+    QFont ToQFont() const;
+
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
+private:
+    std::function<void()> changed_;
+    AnsiString name_ = "MS Sans Serif";
+    int height_ = -11;
+    int charset_ = DEFAULT_CHARSET;
+    TColor color_ = clWindowText;
+    unsigned style_ = 0;
+};

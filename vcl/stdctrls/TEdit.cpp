@@ -1,0 +1,38 @@
+#include "vcl/stdctrls/TEdit.h"
+
+#include "vcl/classes/PropertyTable.h"
+#include "vcl/forms/Dispatch.h"
+
+#include <QLineEdit>
+
+TEdit::TEdit(TComponent* AOwner) : TControl(AOwner), edit_(MakeWidget<QLineEdit>())
+{
+    QObject::connect(edit_, &QLineEdit::textEdited, [this](const QString& text) { Typed(text); });
+}
+
+void TEdit::SetText(const AnsiString& text)
+{
+    bool changed = text != text_;
+    text_ = text;
+    settingText_ = true;
+    edit_->setText(QString::fromUtf8(text.c_str(), text.Length()));
+    settingText_ = false;
+    if (changed)
+        vcl::Fire(onChange_, this);
+}
+
+void TEdit::Typed(const QString& text)
+{
+    if (settingText_)
+        return;
+    text_ = AnsiString(text.toUtf8().toStdString());
+    vcl::Fire(onChange_, this);
+}
+
+const vcl::PropertyTable& TEdit::ClassProperties()
+{
+    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
+        .String("Text", &TEdit::SetText)
+        .Event("OnChange", &TEdit::SetOnChange);
+    return table;
+}

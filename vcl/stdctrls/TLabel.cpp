@@ -1,0 +1,41 @@
+#include "vcl/stdctrls/TLabel.h"
+
+#include "vcl/classes/PropertyTable.h"
+
+#include <QFontMetrics>
+#include <QLabel>
+
+TLabel::TLabel(TComponent* AOwner) : TControl(AOwner), label_(MakeWidget<QLabel>())
+{
+    label_->setTextFormat(Qt::PlainText);
+}
+
+void TLabel::SetText(const AnsiString& caption)
+{
+    caption_ = caption;
+    Refresh();
+}
+
+void TLabel::SetRoom(int width)
+{
+    room_ = width;
+    Refresh();
+}
+
+void TLabel::Refresh()
+{
+    QString text = QString::fromUtf8(caption_.c_str(), caption_.Length());
+    QFontMetrics metrics(label_->font());
+    if (room_ > 0)
+        text = metrics.elidedText(text, Qt::ElideMiddle, room_);
+    label_->setText(text);
+    int width = metrics.horizontalAdvance(text);
+    TControl::SetBounds(Left(), Top(), width > 0 ? width : Width(), Height());
+}
+
+const vcl::PropertyTable& TLabel::ClassProperties()
+{
+    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
+        .String("Caption", &TLabel::SetCaption);
+    return table;
+}
