@@ -4,7 +4,7 @@
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/forms/ComponentClasses.h"
 #include "vcl/forms/TCustomForm.h"
-#include "vcl/stream/BinaryReader.h"
+#include "vcl/stream/FormStream.h"
 
 #include <string>
 #include <vector>
