@@ -39,7 +39,7 @@ public:
     template <class T>
     PropertyTable& Integer(std::string name, void (T::*setter)(int))
     {
-        return Add(std::move(name), [setter](T& target, const stream::Value& value, LoadContext&) {
+        return Add<T>(std::move(name), [setter](T& target, const stream::Value& value, LoadContext&) {
             (target.*setter)(static_cast<int>(AsInteger(value)));
         });
     }
@@ -47,7 +47,7 @@ public:
     template <class T>
     PropertyTable& Boolean(std::string name, void (T::*setter)(bool))
     {
-        return Add(std::move(name), [setter](T& target, const stream::Value& value, LoadContext&) {
+        return Add<T>(std::move(name), [setter](T& target, const stream::Value& value, LoadContext&) {
             (target.*setter)(AsBoolean(value));
         });
     }
@@ -55,7 +55,7 @@ public:
     template <class T>
     PropertyTable& String(std::string name, void (T::*setter)(const AnsiString&))
     {
-        return Add(std::move(name), [setter](T& target, const stream::Value& value, LoadContext&) {
+        return Add<T>(std::move(name), [setter](T& target, const stream::Value& value, LoadContext&) {
             (target.*setter)(AsString(value));
         });
     }
@@ -64,7 +64,7 @@ public:
     template <class T, class V>
     PropertyTable& Ident(std::string name, const IdentTable& names, void (T::*setter)(V))
     {
-        return Add(std::move(name), [setter, &names](T& target, const stream::Value& value, LoadContext&) {
+        return Add<T>(std::move(name), [setter, &names](T& target, const stream::Value& value, LoadContext&) {
             (target.*setter)(static_cast<V>(AsIdentOrInteger(value, names)));
         });
     }
@@ -72,7 +72,7 @@ public:
     template <class T>
     PropertyTable& Set(std::string name, const SetTable& elements, void (T::*setter)(unsigned))
     {
-        return Add(std::move(name), [setter, &elements](T& target, const stream::Value& value, LoadContext&) {
+        return Add<T>(std::move(name), [setter, &elements](T& target, const stream::Value& value, LoadContext&) {
             (target.*setter)(AsSet(value, elements));
         });
     }
@@ -81,7 +81,7 @@ public:
     template <class T, class R>
     PropertyTable& Reference(std::string name, void (T::*setter)(R*))
     {
-        return Add(std::move(name), [setter](T& target, const stream::Value& value, LoadContext& context) {
+        return Add<T>(std::move(name), [setter](T& target, const stream::Value& value, LoadContext& context) {
             if (value.type == stream::ValueType::Nil) {
                 (target.*setter)(nullptr);
                 return;
@@ -99,7 +99,7 @@ public:
     template <class T>
     PropertyTable& Event(std::string name, void (T::*setter)(TNotifyEvent))
     {
-        return Add(std::move(name), [setter](T& target, const stream::Value& value, LoadContext& context) {
+        return Add<T>(std::move(name), [setter](T& target, const stream::Value& value, LoadContext& context) {
             (target.*setter)(value.type == stream::ValueType::Nil ? TNotifyEvent{}
                                                                   : context.FindMethod(AsIdent(value)));
         });

@@ -12,6 +12,7 @@
 #include <cstdio>
 
 TApplication* Application = nullptr;
+void (*InitProc)() = nullptr;
 
 TApplication::TApplication() : TComponent(nullptr)
 {
@@ -26,6 +27,8 @@ TApplication::~TApplication()
 
 void TApplication::Initialize()
 {
+    if (InitProc)
+        InitProc();
     QApplication::setQuitOnLastWindowClosed(false);
     auto icon = vcl::FindResource("MAINICON");
     QImage image;

@@ -13,6 +13,7 @@ public:
     TApplication();
     ~TApplication() override;
 
+    // Runs the platform's start-up procedures (InitProc, when one is set).
     void Initialize();
 
     // Builds a window owned by the application. The instance pointer is written
@@ -53,3 +54,7 @@ private:
 };
 
 extern TApplication* Application;
+
+// A start-up procedure that Initialize runs before any window exists; a
+// library that needs setting up (or a test) installs one.
+extern void (*InitProc)();

@@ -6,6 +6,7 @@
 #include "vcl/forms/TControl.h"
 
 class QLineEdit;
+class QString;
 
 class TEdit : public TControl {
 public:
