@@ -3,6 +3,7 @@
 #include "vcl/classes/NameCompare.h"
 #include "vcl/dialogs/TOpenDialog.h"
 #include "vcl/menus/TMainMenu.h"
+#include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/stdctrls/TEdit.h"
 #include "vcl/stdctrls/TLabel.h"
 
@@ -22,6 +23,7 @@ constexpr std::pair<std::string_view, ComponentFactory> kClasses[] = {
     {"TEdit", &Make<TEdit>},
     {"TLabel", &Make<TLabel>},
     {"TMainMenu", &Make<TMainMenu>},
+    {"TMediaPlayer", &Make<TMediaPlayer>},
     {"TMenuItem", &Make<TMenuItem>},
     {"TOpenDialog", &Make<TOpenDialog>},
 };

@@ -1,0 +1,170 @@
+#include "vcl/mplayer/MPButtonBar.h"
+
+#include "vcl/forms/Dispatch.h"
+#include "vcl/mplayer/MPGlyphs.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
+
+namespace vcl {
+
+MPButtonBar::MPButtonBar(PressHandler onPress) : onPress_(std::move(onPress))
+{
+    shown_.reserve(kMPButtonCount); // so that SetButtons never allocates
+    setAccessibleName("Media player");
+}
+
+void MPButtonBar::SetButtons(TButtonSet visible, TButtonSet enabled, TButtonSet colored)
+{
+    shown_.clear();
+    for (int i = 0; i < kMPButtonCount; ++i)
+        if (Contains(visible, static_cast<TMPBtnType>(i)))
+            shown_.push_back(static_cast<TMPBtnType>(i));
+    enabled_ = enabled;
+    colored_ = colored;
+    if (!focused_ || IndexOf(*focused_) < 0)
+        focused_ = shown_.empty() ? std::nullopt : std::optional(shown_.front());
+    if (pressed_ && (IndexOf(*pressed_) < 0 || !IsEnabled(*pressed_)))
+        pressed_.reset();
+    update();
+}
+
+int MPButtonBar::IndexOf(TMPBtnType button) const
+{
+    for (std::size_t i = 0; i < shown_.size(); ++i)
+        if (shown_[i] == button)
+            return static_cast<int>(i);
+    return -1;
+}
+
+// Button i of n spans [i*w/n, (i+1)*w/n): the buttons share the width to the pixel.
+QRect MPButtonBar::ButtonRect(TMPBtnType button) const
+{
+    int index = IndexOf(button);
+    if (index < 0)
+        return {};
+    int count = static_cast<int>(shown_.size());
+    int left = index * width() / count;
+    int right = (index + 1) * width() / count;
+    return QRect(left, 0, right - left, height());
+}
+
+std::optional<TMPBtnType> MPButtonBar::ButtonAt(const QPoint& point) const
+{
+    for (TMPBtnType button : shown_)
+        if (ButtonRect(button).contains(point))
+            return button;
+    return std::nullopt;
+}
+
+void MPButtonBar::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    for (TMPBtnType button : shown_)
+        PaintButton(painter, button);
+}
+
+void MPButtonBar::PaintButton(QPainter& painter, TMPBtnType button)
+{
+    QStyleOptionButton bevel;
+    bevel.initFrom(this);
+    bevel.rect = ButtonRect(button);
+    bevel.state &= ~(QStyle::State_HasFocus | QStyle::State_Enabled | QStyle::State_MouseOver);
+    bool enabled = IsEnabled(button) && isEnabled();
+    if (enabled)
+        bevel.state |= QStyle::State_Enabled;
+    bevel.state |= pressed_ == button ? QStyle::State_Sunken : QStyle::State_Raised;
+    style()->drawControl(QStyle::CE_PushButtonBevel, &bevel, &painter, this);
+
+    QRectF face = bevel.rect;
+    if (pressed_ == button)
+        face.translate(1, 1);
+    DrawGlyph(painter, button, face, GlyphColor(button, Contains(colored_, button), enabled));
+
+    if (hasFocus() && focused_ == button) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = bevel.rect.adjusted(3, 3, -3, -3);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void MPButtonBar::MoveFocus(int step)
+{
+    if (!focused_)
+        return;
+    int index = IndexOf(*focused_) + step;
+    if (index < 0 || index >= static_cast<int>(shown_.size()))
+        return;
+    focused_ = shown_[static_cast<std::size_t>(index)];
+    update();
+}
+
+void MPButtonBar::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        return MoveFocus(-1);
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        return MoveFocus(+1);
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // Holding the key down presses once, not at the key repeat rate.
+        if (focused_ && !event->isAutoRepeat())
+            Press(*focused_);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void MPButtonBar::mousePressEvent(QMouseEvent* event)
+{
+    auto button = event->button() == Qt::LeftButton ? ButtonAt(event->position().toPoint()) : std::nullopt;
+    if (!button || !IsEnabled(*button))
+        return QWidget::mousePressEvent(event);
+    pressed_ = button;
+    focused_ = button;
+    update();
+}
+
+// A click counts only when the mouse is let go over the button it went down on.
+void MPButtonBar::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton || !pressed_)
+        return QWidget::mouseReleaseEvent(event);
+    TMPBtnType button = *pressed_;
+    pressed_.reset();
+    update();
+    if (ButtonAt(event->position().toPoint()) == button)
+        Press(button);
+}
+
+void MPButtonBar::focusInEvent(QFocusEvent* event)
+{
+    update();
+    QWidget::focusInEvent(event);
+}
+
+void MPButtonBar::focusOutEvent(QFocusEvent* event)
+{
+    pressed_.reset();
+    update();
+    QWidget::focusOutEvent(event);
+}
+
+void MPButtonBar::Press(TMPBtnType button)
+{
+    if (!IsEnabled(button) || !isEnabled())
+        return;
+    Guarded([&] { onPress_(button); });
+}
+
+} // namespace vcl

@@ -1,0 +1,22 @@
+#pragma once
+// The pictures on the media player's buttons, drawn with QPainter so they
+// scale with the control and need no image files.
+
+#include "vcl/mplayer/MPTypes.h"
+
+#include <QColor>
+
+class QPainter;
+class QRectF;
+
+namespace vcl {
+
+// Coloured buttons get their own colour (play green, pause yellow, stop red,
+// the seeking buttons blue...), the others dark grey; a disabled button's
+// glyph is dimmed whatever its colour.
+QColor GlyphColor(TMPBtnType button, bool colored, bool enabled);
+
+// Draws the glyph centred in `box`, filled with `color`.
+void DrawGlyph(QPainter& painter, TMPBtnType button, const QRectF& box, const QColor& color);
+
+} // namespace vcl

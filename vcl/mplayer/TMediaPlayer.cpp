@@ -1,0 +1,223 @@
+#include "vcl/mplayer/TMediaPlayer.h"
+
+#include "mci/Player.h"
+#include "vcl/classes/PropertyTable.h"
+#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/MPButtonRules.h"
+#include "vcl/mplayer/MPDeviceError.h"
+#include "vcl/mplayer/MPEventBridge.h"
+
+TMediaPlayer::TMediaPlayer(TComponent* AOwner)
+    : TControl(AOwner),
+      bar_(MakeWidget<vcl::MPButtonBar>([this](TMPBtnType button) { Click(button); })),
+      bridge_(std::make_unique<vcl::MPEventBridge>(
+          [this](mci::Event event, const std::string& message) { DeviceEvent(event, message); })),
+      player_(std::make_unique<mci::Player>(bridge_.get()))
+{
+    RefreshButtons();
+}
+
+TMediaPlayer::~TMediaPlayer() = default;
+
+// Every command leaves the buttons showing the mode it ends in, also when it fails.
+template <class Command>
+void TMediaPlayer::Run(Command command)
+{
+    struct Refresh {
+        TMediaPlayer& player;
+        ~Refresh() { player.RefreshButtons(); }
+    } refresh{*this};
+    try {
+        command();
+    } catch (const mci::Error& error) {
+        throw vcl::DeviceError(error);
+    }
+}
+
+mci::Player& TMediaPlayer::OpenDevice(const char* what)
+{
+    if (player_->GetMode() == mci::Mode::NotReady)
+        throw vcl::NoFileOpen(what);
+    return *player_;
+}
+
+void TMediaPlayer::CloseDevice() noexcept
+{
+    player_->Close();
+    bridge_->NewSession();
+    openFile_ = AnsiString();
+}
+
+void TMediaPlayer::Open()
+{
+    Run([this] {
+        CloseDevice();
+        player_->Open(FileName.str());
+        openFile_ = FileName;
+    });
+}
+
+void TMediaPlayer::Close()
+{
+    Run([this] { CloseDevice(); });
+}
+
+void TMediaPlayer::Play()
+{
+    Run([this] {
+        mci::Player& device = OpenDevice("play");
+        // Played to the end (or sent there by Next): Play starts again rather than end at once.
+        if (device.GetMode() == mci::Mode::Stopped && device.PositionMs() >= device.LengthMs())
+            device.SeekToStart();
+        device.Play();
+    });
+}
+
+void TMediaPlayer::Pause()
+{
+    Run([this] {
+        mci::Player& device = OpenDevice("pause");
+        if (device.GetMode() == mci::Mode::Paused)
+            device.Resume();
+        else
+            device.Pause();
+    });
+}
+
+void TMediaPlayer::Stop()
+{
+    Run([this] { OpenDevice("stop").Stop(); });
+}
+
+void TMediaPlayer::Next()
+{
+    Run([this] { OpenDevice("go to the end").SeekToEnd(); });
+}
+
+void TMediaPlayer::Previous()
+{
+    Run([this] { OpenDevice("go to the start").SeekToStart(); });
+}
+
+void TMediaPlayer::Step()
+{
+    Run([this] {
+        OpenDevice("step forward");
+        throw vcl::CannotDo("step forward", openFile_);
+    });
+}
+
+void TMediaPlayer::Back()
+{
+    Run([this] {
+        OpenDevice("step back");
+        throw vcl::CannotDo("step back", openFile_);
+    });
+}
+
+void TMediaPlayer::StartRecording()
+{
+    Run([this] {
+        OpenDevice("record");
+        throw vcl::CannotDo("record", openFile_);
+    });
+}
+
+void TMediaPlayer::Eject()
+{
+    Run([this] {
+        OpenDevice("eject");
+        throw vcl::CannotDo("eject", openFile_);
+    });
+}
+
+void TMediaPlayer::Click(TMPBtnType button)
+{
+    switch (button) {
+    case btPlay:
+        return Play();
+    case btPause:
+        return Pause();
+    case btStop:
+        return Stop();
+    case btNext:
+        return Next();
+    case btPrev:
+        return Previous();
+    case btStep:
+        return Step();
+    case btBack:
+        return Back();
+    case btRecord:
+        return StartRecording();
+    case btEject:
+        return Eject();
+    }
+}
+
+TMPModes TMediaPlayer::Mode() const
+{
+    switch (player_->GetMode()) {
+    case mci::Mode::NotReady:
+        return mpNotReady;
+    case mci::Mode::Stopped:
+        return mpStopped;
+    case mci::Mode::Playing:
+        return mpPlaying;
+    case mci::Mode::Paused:
+        return mpPaused;
+    }
+    return mpNotReady;
+}
+
+std::int64_t TMediaPlayer::Position() const { return player_->PositionMs(); }
+std::int64_t TMediaPlayer::Length() const { return player_->LengthMs(); }
+
+void TMediaPlayer::SetVisibleButtons(TButtonSet buttons)
+{
+    visible_ = buttons & kAllMPButtons;
+    RefreshButtons();
+}
+
+void TMediaPlayer::SetEnabledButtons(TButtonSet buttons)
+{
+    enabled_ = buttons & kAllMPButtons;
+    RefreshButtons();
+}
+
+void TMediaPlayer::SetColoredButtons(TButtonSet buttons)
+{
+    colored_ = buttons & kAllMPButtons;
+    RefreshButtons();
+}
+
+void TMediaPlayer::SetOutputs(std::unique_ptr<mci::OutputFactory> outputs)
+{
+    CloseDevice();
+    player_.reset();
+    player_ = std::make_unique<mci::Player>(bridge_.get(), std::move(outputs));
+    RefreshButtons();
+}
+
+// Runs on the GUI thread, queued there by the bridge. The device has already
+// stopped by itself; a failure is told to the user through the default handling.
+void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
+{
+    RefreshButtons();
+    if (event != mci::Event::EndOfMedia)
+        throw EMCIDeviceError(message);
+}
+
+void TMediaPlayer::RefreshButtons() noexcept
+{
+    bar_->SetButtons(visible_, enabled_ & vcl::ButtonsForMode(Mode()), colored_);
+}
+
+const vcl::PropertyTable& TMediaPlayer::ClassProperties()
+{
+    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
+        .Set("VisibleButtons", vcl::MPButtonNames(), &TMediaPlayer::SetVisibleButtons)
+        .Set("EnabledButtons", vcl::MPButtonNames(), &TMediaPlayer::SetEnabledButtons)
+        .Set("ColoredButtons", vcl::MPButtonNames(), &TMediaPlayer::SetColoredButtons);
+    return table;
+}

@@ -1,0 +1,86 @@
+#pragma once
+// The media player control: a bar of push buttons (play, pause, stop, next,
+// previous, ...) over one media device. Set FileName and call Open; the
+// device is chosen from the file's contents. While media is open the control
+// enables the buttons that make sense for the device's mode, within
+// EnabledButtons; with nothing open it shows EnabledButtons as stored.
+// Every failure is raised as EMCIDeviceError naming the file and the cause;
+// one the device meets while playing is reported through the application's
+// default handling, and the device is then stopped.
+
+#include "vcl/forms/TControl.h"
+#include "vcl/mplayer/MPTypes.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace mci { class OutputFactory; class Player; enum class Event; }
+namespace vcl { class MPButtonBar; class MPEventBridge; }
+
+class TMediaPlayer : public TControl {
+public:
+    explicit TMediaPlayer(TComponent* AOwner);
+    ~TMediaPlayer() override;
+
+    // The file Open opens: raw bytes, handed to the device unchanged.
+    AnsiString FileName;
+
+    // Closes what was open, then opens FileName, ready at its start and not playing.
+    void Open();
+    // Closes the device; does nothing when nothing is open.
+    void Close();
+    // Plays from the current position (from the start once at the end); resumes when paused.
+    void Play();
+    // Pauses; resumes when paused; does nothing when stopped.
+    void Pause();
+    // Stops, keeping the position.
+    void Stop();
+    // To the end of the medium: playback ends and the device is stopped there.
+    void Next();
+    // To the start of the medium; keeps playing if it was playing.
+    void Previous();
+    // What this device cannot do: each raises EMCIDeviceError.
+    void Step();
+    void Back();
+    void StartRecording();
+    void Eject();
+    // What pressing `button` does.
+    void Click(TMPBtnType button);
+
+    TMPModes Mode() const;
+    std::int64_t Position() const; // ms from the start; 0 with nothing open
+    std::int64_t Length() const;   // ms; 0 with nothing open
+
+    TButtonSet VisibleButtons() const noexcept { return visible_; }
+    TButtonSet EnabledButtons() const noexcept { return enabled_; }
+    TButtonSet ColoredButtons() const noexcept { return colored_; }
+    void SetVisibleButtons(TButtonSet buttons);
+    void SetEnabledButtons(TButtonSet buttons);
+    void SetColoredButtons(TButtonSet buttons);
+
+    // Where the sound goes: the system's output unless given another here.
+    // Closes what was open.
+    void SetOutputs(std::unique_ptr<mci::OutputFactory> outputs);
+
+    bool CanFocus() const override { return true; }
+
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
+private:
+    template <class Command>
+    void Run(Command command);
+    mci::Player& OpenDevice(const char* what);
+    void CloseDevice() noexcept;
+    void DeviceEvent(mci::Event event, const std::string& message);
+    void RefreshButtons() noexcept;
+
+    vcl::MPButtonBar* bar_;
+    TButtonSet visible_ = kAllMPButtons;
+    TButtonSet enabled_ = kAllMPButtons;
+    TButtonSet colored_ = kAllMPButtons;
+    AnsiString openFile_; // what the device holds, for messages; FileName may have moved on
+    // The bridge outlives the player: the playback thread posts to it until the player is gone.
+    std::unique_ptr<vcl::MPEventBridge> bridge_;
+    std::unique_ptr<mci::Player> player_;
+};
