@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+
+namespace mci {
+
+// What playback reports on its own, without being asked.
+enum class Event {
+  EndOfMedia,    // played to the end; the player is Stopped at the end
+  DecodeFailed,  // the file could not be decoded further; the player is Stopped
+  OutputLost,    // the audio device went away; the player is Stopped
+};
+
+// Receives playback events. OnMciEvent is called on the player's playback
+// thread (never on the audio device's callback). It must not call back into
+// the Player: post the event to the owner's own thread and return.
+// After Player::Close, Open or the Player's destructor has returned, no more
+// events of the file that was open arrive; events already posted to the
+// owner's queue before that are still on their way, so an owner that cares
+// tags each posting with its own count of opens.
+class EventSink {
+ public:
+  virtual ~EventSink() = default;
+  virtual void OnMciEvent(Event event, const std::string& message) noexcept = 0;
+};
+
+}  // namespace mci

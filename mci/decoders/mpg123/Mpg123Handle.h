@@ -1,0 +1,50 @@
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mpg123.h>
+
+#include "mci/io/ByteRange.h"
+#include "mci/io/File.h"
+
+namespace mci {
+
+// What libmpg123 reads through: one range of a shared File, with its own
+// position. Reads fail once cancel is set, so a long seek or scan ends soon.
+class RangeReader {
+ public:
+  RangeReader(std::shared_ptr<const File> file, ByteRange range, const std::atomic<bool>& cancel);
+
+  static mpg123_ssize_t Read(void* self, void* buffer, size_t bytes);
+  static off_t Seek(void* self, off_t offset, int whence);
+
+ private:
+  std::shared_ptr<const File> file_;
+  ByteRange range_;
+  const std::atomic<bool>& cancel_;
+  std::int64_t position_ = 0;
+};
+
+// Owns one mpg123_handle, set up for this player: gapless, quiet, resyncing
+// over damage without limit, 16-bit output. Open() makes it read from reader,
+// which must outlive the handle.
+class Mpg123Handle {
+ public:
+  explicit Mpg123Handle(const std::string& path);
+  ~Mpg123Handle();
+  Mpg123Handle(const Mpg123Handle&) = delete;
+  Mpg123Handle& operator=(const Mpg123Handle&) = delete;
+
+  mpg123_handle* get() const noexcept { return handle_; }
+  // Throws Error(Damaged) when the stream cannot be opened.
+  void Open(RangeReader& reader);
+  // Keeps the output at rate and channels from now on, whatever frames follow.
+  void FixFormat(long rate, int channels);
+  std::string LastError() const;
+
+ private:
+  std::string path_;
+  mpg123_handle* handle_;
+};
+
+}  // namespace mci

@@ -1,0 +1,82 @@
+#include "mci/io/File.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "mci/Error.h"
+
+namespace mci {
+namespace {
+
+[[noreturn]] void ThrowOpenError(const std::string& path, int err) {
+  switch (err) {
+    case ENOENT:
+    case ENOTDIR:
+      throw Error(Error::Kind::FileMissing, path + ": the file does not exist (it may have been moved or deleted).");
+    case EACCES:
+    case EPERM:
+      throw Error(Error::Kind::NoPermission, path + ": permission denied; you are not allowed to read this file.");
+    case EISDIR:
+      throw Error(Error::Kind::IsDirectory, path + ": this is a folder, not an audio file.");
+    default:
+      throw Error(Error::Kind::Other, path + ": the file cannot be opened (" + std::strerror(err) + ").");
+  }
+}
+
+}  // namespace
+
+File File::OpenForReading(const std::string& path) {
+  if (path.empty()) throw Error(Error::Kind::FileMissing, "No file name was given.");
+  // Non-blocking, so that a named pipe cannot hang the caller; such names are refused below.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) ThrowOpenError(path, errno);
+  struct stat st {};
+  if (::fstat(fd, &st) != 0) {
+    const int err = errno;
+    ::close(fd);
+    ThrowOpenError(path, err);
+  }
+  if (S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    ThrowOpenError(path, EISDIR);
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw Error(Error::Kind::NotAudio, path + ": this is a device or pipe, not an audio file this player can play.");
+  }
+  return File(fd, path, st.st_size);
+}
+
+File::File(int fd, std::string path, std::int64_t size) : fd_(fd), path_(std::move(path)), size_(size) {}
+
+File::File(File&& other) noexcept : fd_(other.fd_), path_(std::move(other.path_)), size_(other.size_) {
+  other.fd_ = -1;
+}
+
+File::~File() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+std::optional<std::size_t> File::TryReadAt(std::int64_t offset, std::span<std::byte> out) const noexcept {
+  std::size_t done = 0;
+  while (done < out.size()) {
+    const ssize_t got = ::pread(fd_, out.data() + done, out.size() - done, offset + static_cast<std::int64_t>(done));
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    done += static_cast<std::size_t>(got);
+  }
+  return done;
+}
+
+std::size_t File::ReadAt(std::int64_t offset, std::span<std::byte> out) const {
+  if (const auto got = TryReadAt(offset, out)) return *got;
+  throw Error(Error::Kind::Other, path_ + ": the file cannot be read (" + std::strerror(errno) + ").");
+}
+
+}  // namespace mci

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <memory>
+
+#include "mci/Output.h"
+
+namespace mci {
+
+class SdlAudioSubsystem;
+
+// Sound through SDL's audio: the system's default device (PulseAudio,
+// PipeWire, ALSA...), or the driver named by SDL_AUDIODRIVER, such as "disk"
+// (PCM written to SDL_DISKAUDIOFILE) or "dummy" for machines without sound.
+class SdlOutputFactory final : public OutputFactory {
+ public:
+  SdlOutputFactory();
+  ~SdlOutputFactory() override;
+
+  std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
+
+ private:
+  // Started on the first Open; given up after an Open fails, so a sound
+  // system that comes back later is found again.
+  std::shared_ptr<SdlAudioSubsystem> audio_;
+};
+
+}  // namespace mci

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+
+namespace mci {
+
+enum class Container { Wave, Aiff, Flac, Ogg };
+
+// The container whose signature starts bytes, if any of those libsndfile plays.
+std::optional<Container> FindContainer(std::span<const std::uint8_t> bytes);
+
+const char* ContainerName(Container container);
+
+}  // namespace mci
