@@ -1,0 +1,52 @@
+#pragma once
+// What counts as a name in a form: class, object, property, set element and
+// identifier values. Bytes above 127 count as letters so UTF-8 names pass.
+
+#include <string_view>
+
+namespace vcl::stream {
+
+inline bool IsIdentifierStart(unsigned char c)
+{
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
+}
+
+inline bool IsIdentifierChar(unsigned char c)
+{
+    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
+}
+
+// Dotted names ("Font.Height", "Form2.Button1") are identifiers joined by dots.
+inline bool IsDottedIdentifier(std::string_view name)
+{
+    bool atPartStart = true;
+    for (unsigned char c : name) {
+        if (c == '.') {
+            if (atPartStart)
+                return false;
+            atPartStart = true;
+        } else if (atPartStart ? !IsIdentifierStart(c) : !IsIdentifierChar(c)) {
+            return false;
+        } else {
+            atPartStart = false;
+        }
+    }
+    return !atPartStart;
+}
+
+inline bool IsIdentifier(std::string_view name)
+{
+    return IsDottedIdentifier(name) && name.find('.') == std::string_view::npos;
+}
+
+// Identifiers that stand for a value tag of their own, not for an Ident.
+inline bool IsTagIdentifier(std::string_view name)
+{
+    return name == "True" || name == "False" || name == "nil" || name == "Null";
+}
+
+// Bounds shared by both codecs, so a tree one accepts the other can write.
+inline constexpr std::size_t MaxShortString = 255;
+inline constexpr int MaxNesting = 256;
+
+} // namespace vcl::stream
