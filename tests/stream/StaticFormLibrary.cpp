@@ -1,0 +1,3 @@
+#include "StaticFormLibrary.h"
+
+std::string_view StaticLibraryFormName() { return "TLIBRARYFORM"; }

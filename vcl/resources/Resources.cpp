@@ -1,0 +1,80 @@
+#include "vcl/resources/Resources.h"
+
+#include "vcl/system/Exception.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace vcl {
+
+namespace {
+
+struct Entry {
+    std::string name;
+    std::span<const std::uint8_t> bytes;
+    const void* owner = nullptr; // the ResourceOverride that made it
+};
+
+bool SameName(std::string_view a, std::string_view b)
+{
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
+        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// Function-local, so registrations from other translation units' static
+// initialisers find it constructed whatever the order.
+std::vector<Entry>& Embedded()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+// Newest last, so nested overrides of one name unwind in order.
+std::vector<Entry>& Overrides()
+{
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+} // namespace
+
+std::span<const std::uint8_t> FindResource(std::string_view name)
+{
+    const auto& overrides = Overrides();
+    const auto overridden = std::find_if(overrides.rbegin(), overrides.rend(),
+                                         [name](const Entry& e) { return SameName(e.name, name); });
+    if (overridden != overrides.rend())
+        return overridden->bytes;
+    const auto& embedded = Embedded();
+    const auto match = [name](const Entry& e) { return SameName(e.name, name); };
+    const auto found = std::find_if(embedded.begin(), embedded.end(), match);
+    if (found == embedded.end())
+        return {};
+    if (std::find_if(found + 1, embedded.end(), match) != embedded.end())
+        throw Exception("Resource \"" + std::string(name)
+                        + "\" is embedded twice in the program; each name must be embedded once");
+    return found->bytes;
+}
+
+ResourceRegistration::ResourceRegistration(std::string_view name, std::span<const std::uint8_t> bytes)
+{
+    Embedded().push_back(Entry{std::string(name), bytes});
+}
+
+ResourceOverride::ResourceOverride(std::string_view name, std::span<const std::uint8_t> bytes)
+    : name_(name), bytes_(bytes.begin(), bytes.end())
+{
+    Overrides().push_back(Entry{name_, bytes_, this});
+}
+
+ResourceOverride::~ResourceOverride()
+{
+    auto& overrides = Overrides();
+    const auto mine = std::find_if(overrides.rbegin(), overrides.rend(),
+                                   [this](const Entry& e) { return e.owner == this; });
+    overrides.erase(std::next(mine).base());
+}
+
+} // namespace vcl
