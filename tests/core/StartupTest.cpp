@@ -18,28 +18,35 @@
 
 namespace {
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::vector<std::string> reports;
     bool mainShown = false, openShown = false, addShown = false;
     std::vector<std::string> creationOrder;
 };
 
+std::string FormClassOf(TComponent* component)
+{
+    auto* form = dynamic_cast<TCustomForm*>(component);
+    return form ? form->GetFormClass().Name() : "not a form";
+}
+
 // Runs the entry routine with a fresh application object; `whileRunning`
 // runs once the loop has started, then the player window is closed.
-Run RunProgram(const std::function<void()>& whileRunning = [] {})
+Outcome RunProgram(const std::function<void()>& whileRunning = [] {})
 {
-    Run run;
+    Outcome run;
     TApplication application;
     application.SetReporter([&](const AnsiString&, const AnsiString& message) {
         run.reports.push_back(message.str());
     });
-    QTimer::singleShot(0, [&] {
+    QObject scope; // a start-up that fails never runs the loop: the timer must die with us
+    QTimer::singleShot(0, &scope, [&] {
         run.mainShown = mainform && mainform->Visible();
         run.openShown = openform && openform->Visible();
         run.addShown = addform && addform->Visible();
         for (int i = 0; i < application.ComponentCount(); ++i)
-            run.creationOrder.push_back(application.Components(i)->Name().str());
+            run.creationOrder.push_back(FormClassOf(application.Components(i)));
         whileRunning();
         if (mainform)
             mainform->Close();
@@ -47,7 +54,7 @@ Run RunProgram(const std::function<void()>& whileRunning = [] {})
     run.status = WinMain(nullptr, nullptr, nullptr, 1);
     if (run.creationOrder.empty())
         for (int i = 0; i < application.ComponentCount(); ++i)
-            run.creationOrder.push_back(application.Components(i)->Name().str());
+            run.creationOrder.push_back(FormClassOf(application.Components(i)));
     mainform = nullptr;
     openform = nullptr;
     addform = nullptr;
@@ -57,13 +64,13 @@ Run RunProgram(const std::function<void()>& whileRunning = [] {})
 
 TEST(Startup, OnlyThePlayerWindowShowsAndClosingItEndsWithStatusZero)
 {
-    Run run = RunProgram();
+    Outcome run = RunProgram();
     EXPECT_EQ(run.status, 0);
     EXPECT_TRUE(run.reports.empty());
     EXPECT_TRUE(run.mainShown);
     EXPECT_FALSE(run.openShown);
     EXPECT_FALSE(run.addShown);
-    EXPECT_EQ(run.creationOrder, (std::vector<std::string>{"mainform", "openform", "addform"}));
+    EXPECT_EQ(run.creationOrder, (std::vector<std::string>{"Tmainform", "Topenform", "Taddform"}));
 }
 
 TEST(Startup, WindowsCarryTheirStoredCaptionsAndGeometry)
@@ -88,18 +95,18 @@ TEST(Startup, ADamagedOpenWindowStopsStartUpWithOneReportAndStatusOne)
     auto good = vcl::FindResource("TOPENFORM");
     std::vector<std::uint8_t> damaged(good.begin(), good.begin() + good.size() / 2);
     vcl::ResourceOverride override("TOPENFORM", damaged);
-    Run run = RunProgram();
+    Outcome run = RunProgram();
     EXPECT_EQ(run.status, 1);
     ASSERT_EQ(run.reports.size(), 1u);
     EXPECT_NE(run.reports[0].find("TOPENFORM"), std::string::npos) << run.reports[0];
     EXPECT_FALSE(run.mainShown);
-    EXPECT_EQ(run.creationOrder, (std::vector<std::string>{"mainform", "openform"}));
+    EXPECT_EQ(run.creationOrder, (std::vector<std::string>{"Tmainform", "Topenform"}));
 }
 
 TEST(Startup, AThrownValueThatIsNoExceptionIsReportedWithAnEmptyMessage)
 {
     InitProc = [] { throw 42; };
-    Run run = RunProgram();
+    Outcome run = RunProgram();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.reports, (std::vector<std::string>{""}));
     EXPECT_TRUE(run.creationOrder.empty());
@@ -108,7 +115,7 @@ TEST(Startup, AThrownValueThatIsNoExceptionIsReportedWithAnEmptyMessage)
 TEST(Startup, AFailingInitializeIsReportedWithItsOwnMessage)
 {
     InitProc = [] { throw Exception("no screen to draw on"); };
-    Run run = RunProgram();
+    Outcome run = RunProgram();
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.reports, (std::vector<std::string>{"no screen to draw on"}));
 }
@@ -116,7 +123,7 @@ TEST(Startup, AFailingInitializeIsReportedWithItsOwnMessage)
 TEST(Startup, AHandlerThatThrowsIsReportedAndTheLoopGoesOn)
 {
     bool ranAfter = false;
-    Run run = RunProgram([&] {
+    Outcome run = RunProgram([&] {
         vcl::Fire([](TObject*) { throw Exception("handler failed"); }, mainform);
         vcl::Fire([](TObject*) { throw std::string("not an exception"); }, mainform);
         ranAfter = true;
@@ -128,7 +135,7 @@ TEST(Startup, AHandlerThatThrowsIsReportedAndTheLoopGoesOn)
 
 TEST(Startup, ClosingThePlayerWindowWhileTheAddWindowShowsStillEnds)
 {
-    Run run = RunProgram([] { addform->Show(); });
+    Outcome run = RunProgram([] { addform->Show(); });
     EXPECT_EQ(run.status, 0);
 }
 

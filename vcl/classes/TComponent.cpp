@@ -64,6 +64,9 @@ void TComponent::Detach(TComponent* component)
 
 void TComponent::SetParentComponent(TComponent* parent)
 {
+    // A component without a place of its own may sit directly in its owner.
+    if (parent == owner_)
+        return;
     throw Exception("Component \"" + Name() + "\" cannot be placed inside \"" + parent->Name() + "\"");
 }
 

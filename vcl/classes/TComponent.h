@@ -37,7 +37,8 @@ public:
     void SetLoading(bool loading) noexcept { loading_ = loading; }
 
     // Where a form stream nests this component inside another (a control in a
-    // form, an item in a menu). Throws when the parent cannot hold it.
+    // form, an item in a menu). By default only its owner may hold it; throws
+    // when the parent cannot.
     virtual void SetParentComponent(TComponent* parent);
     // Runs once the whole form stream has been applied and every link resolved.
     virtual void Loaded() {}
