@@ -1,8 +1,10 @@
 #include "vcl/mplayer/MPButtonBar.h"
 
 #include "vcl/forms/Dispatch.h"
+#include "vcl/mplayer/MPAccessible.h"
 #include "vcl/mplayer/MPGlyphs.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -15,6 +17,8 @@ namespace vcl {
 MPButtonBar::MPButtonBar(PressHandler onPress) : onPress_(std::move(onPress))
 {
     shown_.reserve(kMPButtonCount); // so that SetButtons never allocates
+    // Installed before anything asks Qt about this widget, which would fix its accessible kind.
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(&MPAccessibleFactory), true);
     setAccessibleName("Media player");
 }
 
@@ -102,6 +106,7 @@ void MPButtonBar::MoveFocus(int step)
         return;
     focused_ = shown_[static_cast<std::size_t>(index)];
     update();
+    NotifyMPFocus(*this);
 }
 
 void MPButtonBar::keyPressEvent(QKeyEvent* event)
@@ -151,6 +156,7 @@ void MPButtonBar::focusInEvent(QFocusEvent* event)
 {
     update();
     QWidget::focusInEvent(event);
+    NotifyMPFocus(*this);
 }
 
 void MPButtonBar::focusOutEvent(QFocusEvent* event)

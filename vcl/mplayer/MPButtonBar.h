@@ -31,6 +31,8 @@ public:
     // The button Space or Enter would press; none when no button is shown.
     std::optional<TMPBtnType> Focused() const noexcept { return focused_; }
     bool IsEnabled(TMPBtnType button) const noexcept { return Contains(enabled_, button); }
+    // What a click or a key does to `button`; nothing when it is disabled.
+    void Press(TMPBtnType button);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -43,7 +45,6 @@ protected:
 private:
     int IndexOf(TMPBtnType button) const;
     void MoveFocus(int step);
-    void Press(TMPBtnType button);
     void PaintButton(QPainter& painter, TMPBtnType button);
 
     PressHandler onPress_;

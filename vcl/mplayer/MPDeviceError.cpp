@@ -1,14 +1,12 @@
 #include "vcl/mplayer/MPDeviceError.h"
 
-#include <string>
-
 namespace vcl {
 
-// The media layer's messages already name the file and the cause in words
-// for the user, so they are passed on as they are.
-EMCIDeviceError DeviceError(const mci::Error& error)
+EMCIDeviceError DeviceError(const AnsiString& fileName, const std::string& message)
 {
-    return EMCIDeviceError(error.what());
+    if (fileName.IsEmpty() || message.find(fileName.str()) != std::string::npos)
+        return EMCIDeviceError(message);
+    return EMCIDeviceError(fileName.str() + ": " + message);
 }
 
 EMCIDeviceError NoFileOpen(const char* command)
@@ -18,8 +16,7 @@ EMCIDeviceError NoFileOpen(const char* command)
 
 EMCIDeviceError CannotDo(const char* command, const AnsiString& fileName)
 {
-    return EMCIDeviceError(std::string("The media device playing \"") + fileName.str() + "\" cannot " + command +
-                           ".");
+    return EMCIDeviceError(fileName.str() + ": the media device plays sound only; it cannot " + command + ".");
 }
 
 } // namespace vcl

@@ -30,7 +30,7 @@ void TMediaPlayer::Run(Command command)
     try {
         command();
     } catch (const mci::Error& error) {
-        throw vcl::DeviceError(error);
+        throw vcl::DeviceError(openFile_.IsEmpty() ? FileName : openFile_, error.what());
     }
 }
 
@@ -205,7 +205,7 @@ void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 {
     RefreshButtons();
     if (event != mci::Event::EndOfMedia)
-        throw EMCIDeviceError(message);
+        throw vcl::DeviceError(openFile_, message);
 }
 
 void TMediaPlayer::RefreshButtons() noexcept

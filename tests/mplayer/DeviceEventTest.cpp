@@ -1,0 +1,166 @@
+// What the device does on its own while playing reaches the control on the
+// GUI thread, through its event loop: the end of the medium, and a lost
+// output, which is reported through the default handling. Events of a file
+// that has since been closed, or of a control that is gone, are dropped.
+
+#include "mci/outputs/memory/MemoryOutput.h"
+#include "tests/mplayer/PlayerWindow.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <thread>
+
+using namespace mplayer_tests;
+
+namespace {
+
+constexpr TButtonSet kStored =
+    ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
+constexpr TButtonSet kWhenStopped = ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev);
+constexpr TButtonSet kWhenPlaying = ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
+
+// Waits without running the event loop, so nothing queued for the GUI thread is delivered.
+bool WaitOffTheLoop(const std::function<bool()>& done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 5000)
+            return false;
+        std::this_thread::sleep_for(milliseconds(5));
+    }
+    return true;
+}
+
+class MediaPlayerEvents : public ::testing::Test {
+protected:
+    void SetUp() override { Reports().clear(); }
+
+    std::string Mp3(const std::string& name, double seconds)
+    {
+        test_support::ToneSpec tone;
+        tone.seconds = seconds;
+        return test_support::MakeMp3(dir.path(), name, tone).string();
+    }
+
+    // Plays to a memory device in real time, which the test can unplug.
+    std::shared_ptr<mci::MemoryDevice> UseMemoryDevice(TMediaPlayer& player)
+    {
+        auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 1.0, .capture = false});
+        player.SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device));
+        return device;
+    }
+
+    test_support::TempDir dir;
+};
+
+} // namespace
+
+TEST_F(MediaPlayerEvents, TheEndOfTheMediumArrivesThroughTheEventLoopAndTheButtonsFollow)
+{
+    PlayerWindow window;
+    TMediaPlayer& player = window.Player();
+    ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
+    player.FileName = Mp3("short.mp3", 0.5);
+    player.Open();
+    QTest::keyClick(&window.Bar(), Qt::Key_Space); // Play has the focus
+    ASSERT_EQ(player.Mode(), mpPlaying);
+
+    ASSERT_TRUE(WaitOffTheLoop([&] { return player.Mode() == mpStopped; })) << "playback never ended";
+    EXPECT_EQ(window.Bar().Enabled(), kWhenPlaying) << "the buttons changed off the GUI thread";
+    EXPECT_TRUE(WaitUntil([&] { return window.Bar().Enabled() == kWhenStopped; }));
+    EXPECT_EQ(player.Position(), player.Length());
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
+
+    QTest::keyClick(&window.Bar(), Qt::Key_Space); // Play again: from the start
+    EXPECT_EQ(player.Mode(), mpPlaying);
+    EXPECT_LT(player.Position(), 200);
+}
+
+TEST_F(MediaPlayerEvents, ALostOutputIsReportedNamingTheFileAndThePlayerStops)
+{
+    PlayerWindow window;
+    TMediaPlayer& player = window.Player();
+    auto device = UseMemoryDevice(player);
+    player.FileName = Mp3("lost.mp3", 5);
+    player.Open();
+    player.Play();
+    ASSERT_TRUE(WaitUntil([&] { return player.Position() > 100; }));
+
+    device->Unplug();
+    ASSERT_TRUE(WaitUntil([&] { return !Reports().empty(); })) << "the lost output was not reported";
+    ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
+    EXPECT_NE(Reports()[0].find(player.FileName.str()), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("lost"), std::string::npos) << Reports()[0];
+    EXPECT_EQ(player.Mode(), mpStopped);
+    EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
+
+    // Still unplugged: Play says there is no output, for this file.
+    try {
+        player.Play();
+        ADD_FAILURE() << "played with no output";
+    } catch (const EMCIDeviceError& error) {
+        EXPECT_NE(error.Message.str().find(player.FileName.str()), std::string::npos) << error.Message.str();
+        EXPECT_NE(error.Message.str().find("No audio output available"), std::string::npos) << error.Message.str();
+    }
+    EXPECT_EQ(player.Mode(), mpStopped);
+
+    device->Plug();
+    player.Play();
+    EXPECT_EQ(player.Mode(), mpPlaying);
+    EXPECT_EQ(window.Bar().Enabled(), kWhenPlaying);
+}
+
+TEST_F(MediaPlayerEvents, EventsOfAFileClosedMeanwhileAreDropped)
+{
+    struct Case {
+        const char* after;
+        std::function<void(TMediaPlayer&)> run;
+        TButtonSet enabled;
+    };
+    const std::string other = Mp3("other.mp3", 2);
+    const Case cases[] = {
+        {"Close", [](TMediaPlayer& player) { player.Close(); }, kStored},
+        {"Open of another file", [&](TMediaPlayer& player) {
+             player.FileName = other;
+             player.Open();
+         }, kWhenStopped},
+    };
+    const std::string lost = Mp3("lost.mp3", 5);
+    for (const Case& c : cases) {
+        Reports().clear();
+        PlayerWindow window;
+        TMediaPlayer& player = window.Player();
+        auto device = UseMemoryDevice(player);
+        player.FileName = lost;
+        player.Open();
+        player.Play();
+        device->Unplug();
+        ASSERT_TRUE(WaitOffTheLoop([&] { return player.Mode() == mpStopped; })) << c.after;
+        device->Plug();
+        c.run(player);
+        RunEventsFor(milliseconds(200));
+        EXPECT_TRUE(Reports().empty()) << c.after << ": " << ::testing::PrintToString(Reports());
+        EXPECT_EQ(window.Bar().Enabled(), c.enabled) << c.after;
+    }
+}
+
+TEST_F(MediaPlayerEvents, EventsOfAControlThatIsGoneAreDropped)
+{
+    auto window = std::make_unique<PlayerWindow>();
+    auto device = UseMemoryDevice(window->Player());
+    window->Player().FileName = Mp3("lost.mp3", 5);
+    window->Player().Open();
+    window->Player().Play();
+    device->Unplug();
+    ASSERT_TRUE(WaitOffTheLoop([&] { return window->Player().Mode() == mpStopped; }));
+    window.reset();
+    RunEventsFor(milliseconds(200));
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
+}

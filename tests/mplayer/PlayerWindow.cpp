@@ -1,0 +1,97 @@
+#include "tests/mplayer/PlayerWindow.h"
+
+#include "vcl/forms/FormLoader.h"
+#include "vcl/stream/FormStream.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+namespace mplayer_tests {
+
+std::vector<std::string>& Reports()
+{
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+std::string StoredPlayerObject()
+{
+    std::ifstream file(TOLVAR_PLAYER_FORM);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::smatch block;
+    std::string all = text.str();
+    if (!std::regex_search(all, block, std::regex(R"(\n(( *)object MediaPlayer1: TMediaPlayer\n[\s\S]*?\n\2end\n))")))
+        throw std::runtime_error("no MediaPlayer1 object in " TOLVAR_PLAYER_FORM);
+    return block[1].str();
+}
+
+std::string WithProperty(const std::string& object, const std::string& property, const std::string& value)
+{
+    std::regex line("\n( *)" + property + " = [^\n]*\n");
+    if (!std::regex_search(object, line))
+        throw std::runtime_error("the player object sets no " + property);
+    return std::regex_replace(object, line, "\n$1" + property + " = " + value + "\n");
+}
+
+const vcl::FormClass& Tplayerform::GetFormClass() const
+{
+    static const vcl::FormClass published =
+        vcl::FormClass("Tplayerform").Field("MediaPlayer1", &Tplayerform::MediaPlayer1);
+    return published;
+}
+
+PlayerWindow::PlayerWindow(const std::string& playerObject) : form_(std::make_unique<Tplayerform>(nullptr))
+{
+    std::string text = "object playerform: Tplayerform\n"
+                       "  Left = 100\n  Top = 100\n  Width = 312\n  Height = 100\n"
+                       "  Caption = 'player'\n  ActiveControl = MediaPlayer1\n" +
+                       playerObject + "end\n";
+    auto bytes = vcl::stream::WriteBinary(vcl::stream::ParseText(text, "playerform.dfm"));
+    vcl::LoadForm(*form_, bytes, "TPLAYERFORM");
+}
+
+PlayerWindow::~PlayerWindow() = default;
+
+vcl::MPButtonBar& PlayerWindow::Bar() const
+{
+    auto* bar = dynamic_cast<vcl::MPButtonBar*>(Player().Widget());
+    if (!bar)
+        throw std::runtime_error("the media player's widget is not its button bar");
+    return *bar;
+}
+
+void PlayerWindow::ShowFocused()
+{
+    form_->Show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+    ASSERT_TRUE(WaitUntil([&] { return Bar().hasFocus(); }));
+}
+
+bool WaitUntil(const std::function<bool()>& done, milliseconds timeout)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > timeout.count())
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(milliseconds(2));
+    }
+    return true;
+}
+
+void RunEventsFor(milliseconds time)
+{
+    WaitUntil([] { return false; }, time);
+}
+
+} // namespace mplayer_tests
