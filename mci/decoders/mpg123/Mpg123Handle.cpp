@@ -7,6 +7,11 @@
 #include "mci/Error.h"
 
 namespace mci {
+namespace {
+
+constexpr long kSeekPreframes = 32;
+
+}  // namespace
 
 RangeReader::RangeReader(std::shared_ptr<const File> file, ByteRange range, const std::atomic<bool>& cancel)
     : file_(std::move(file)), range_(range), cancel_(cancel) {}
@@ -43,6 +48,10 @@ Mpg123Handle::Mpg123Handle(const std::string& path) : path_(path), handle_(mpg12
   mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
   // Damage in the middle of a file can be longer than the default resync window.
   mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
+  // After a seek, low-bitrate VBR frames need more frames before them to
+  // refill the bit reservoir than the default gives; with fewer, the first
+  // tenth of a second after a seek decodes wrong.
+  mpg123_param(handle_, MPG123_PREFRAMES, kSeekPreframes, 0.0);
   mpg123_format_none(handle_);
   const long* rates = nullptr;
   std::size_t count = 0;

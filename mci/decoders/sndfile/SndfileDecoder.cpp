@@ -17,8 +17,8 @@ SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, 
                                           " file cannot be played (" + sf_strerror(nullptr) +
                                           "); it may be damaged.");
   }
-  // Float files are scaled to 16 bits instead of clipping at full scale.
-  sf_command(sndfile_, SFC_SET_SCALE_FLOAT_INT_READ, nullptr, SF_TRUE);
+  // Lossy and float streams overshoot full scale now and then: clip those samples rather than wrap them around.
+  sf_command(sndfile_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
 }
 
 SndfileHandle::~SndfileHandle() {

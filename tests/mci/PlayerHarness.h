@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "mci/Player.h"
+#include "mci/outputs/memory/MemoryOutput.h"
+
+namespace mci_test {
+
+using namespace std::chrono_literals;
+
+// Long enough for any short fixture on a loaded machine; a hang fails here instead of stalling the run.
+inline constexpr auto kPatience = 20s;
+
+// Waits for pred, checking often; false when it did not come true in time.
+bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = kPatience);
+
+// Keeps the events a Player reports.
+class RecordingSink final : public mci::EventSink {
+ public:
+  struct Record {
+    mci::Event event;
+    std::string message;
+  };
+
+  void OnMciEvent(mci::Event event, const std::string& message) noexcept override;
+  // Waits for the next event not yet taken; nothing when none came in time.
+  std::optional<Record> Next(std::chrono::milliseconds timeout = kPatience);
+  std::size_t count() const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::vector<Record> records_;
+  std::size_t taken_ = 0;
+};
+
+// A Player on a memory device, with its events recorded.
+struct MemoryRig {
+  explicit MemoryRig(mci::MemoryDevice::Options options = {});
+
+  std::shared_ptr<mci::MemoryDevice> device;
+  RecordingSink events;
+  mci::Player player;
+};
+
+// Sets an environment variable for the life of the object.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const std::string& value);
+  ~ScopedEnv();
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+const char* ModeName(mci::Mode mode);
+const char* EventName(mci::Event event);
+
+}  // namespace mci_test

@@ -1,0 +1,60 @@
+#pragma once
+
+// Audio files made at test time, in a directory the caller owns (a TempDir).
+// Each maker writes dir/name and returns that path. Nothing is cached: every
+// call encodes again, so keep tones short (a few seconds).
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tests/support/Tone.h"
+
+namespace test_support {
+
+namespace fs = std::filesystem;
+
+// 16-bit PCM WAV, written here byte by byte.
+fs::path MakeWav(const fs::path& dir, const std::string& name, const ToneSpec& tone);
+
+struct Mp3Spec {
+  bool vbr = false;             // lame -V vbr_quality; else constant kbps
+  int kbps = 128;               // CBR and free-format bitrate
+  int vbr_quality = 4;
+  bool info_header = true;      // false: lame -t, no Xing/LAME header (no gapless, no length)
+  bool free_format = false;     // lame --freeformat at kbps
+  bool id3v2 = false;           // an ID3v2 tag padded to several KiB at the start
+  bool id3v1 = false;           // an ID3v1 tag at the end
+  bool ape = false;             // an APEv2 tag at the end, footer only, its items holding copies of MPEG frames
+};
+
+// The tone encoded with lame. The same tone and spec give the same bytes.
+fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& tone, const Mp3Spec& spec = {});
+
+// The frames of a lame VBR encode of seed repeated to at least `minutes`,
+// behind one Xing/LAME header that counts them all: a long VBR file made in
+// well under a second.
+fs::path MakeLongMp3(const fs::path& dir, const std::string& name, double minutes, const ToneSpec& seed);
+
+enum class SoundFileKind { Wav, Aiff, Flac, OggVorbis, OggOpus };
+
+// The tone written by libsndfile in that container (Opus wants 48 kHz tones).
+fs::path MakeSoundFile(const fs::path& dir, const std::string& name, const ToneSpec& tone, SoundFileKind kind);
+
+// Damaged and unplayable files.
+fs::path MakeZeroBytes(const fs::path& dir, const std::string& name);
+fs::path MakeRandomBytes(const fs::path& dir, const std::string& name, std::size_t size, std::uint32_t seed = 1);
+fs::path MakeTextFile(const fs::path& dir, const std::string& name);
+// A copy of mp3 cut in the middle of a frame about two thirds into the file.
+fs::path MakeTruncatedMidFrame(const fs::path& mp3, const fs::path& dir, const std::string& name);
+// A copy of mp3 whose middle `bytes` bytes are overwritten with random bytes.
+fs::path MakeOverwrittenMiddle(const fs::path& mp3, const fs::path& dir, const std::string& name,
+                               std::size_t bytes = 4096, std::uint32_t seed = 1);
+// A copy of `file` with `bytes` random bytes before it.
+fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+
+std::vector<std::uint8_t> ReadBytes(const fs::path& path);
+fs::path WriteBytes(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes);
+
+}  // namespace test_support
