@@ -1,0 +1,147 @@
+// The player window's four handlers, driven through the components that
+// raise their events.
+
+#include "ProgramFixture.h"
+#include "vcl/forms/Dispatch.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+// Answers the next file dialog: confirms `path`, or cancels when it is empty.
+void AnswerFileDialog(const std::string& path)
+{
+    auto* poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, path] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        poll->deleteLater();
+        poll->stop();
+        if (path.empty())
+            return dialog->reject();
+        dialog->selectFile(QString::fromStdString(path));
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    poll->start(10);
+}
+
+TEST_F(ProgramTest, TheCaptionIsTheLabelABackslashAndTheEditBox)
+{
+    struct Row { const char* label; const char* edit; const char* caption; };
+    const Row table[] = {
+        {"/music", "", "/music\\"},
+        {"C:\\music\\", "song.mp3", "C:\\music\\\\song.mp3"},
+        {"/music", "*.MP3", "/music\\*.MP3"},
+        {"/music", "typed name", "/music\\typed name"},
+        {"/音樂", "歌.mp3", "/音樂\\歌.mp3"},
+    };
+    for (const auto& row : table) {
+        mainform->Label1->SetText(row.label);
+        mainform->Edit1->SetText("something else");
+        mainform->Edit1->SetText(row.edit);
+        EXPECT_EQ(mainform->GetText().str(), row.caption);
+    }
+}
+
+TEST_F(ProgramTest, EveryKeystrokeInTheEditBoxRebuildsTheCaption)
+{
+    mainform->Edit1->SetText("");
+    std::string label = mainform->Label1->GetText().str();
+    QWidget* box = mainform->Edit1->Widget();
+    box->setFocus();
+    QTest::keyClick(box, Qt::Key_A);
+    EXPECT_EQ(mainform->GetText().str(), label + "\\a");
+    QTest::keyClick(box, Qt::Key_B);
+    EXPECT_EQ(mainform->GetText().str(), label + "\\ab");
+    EXPECT_EQ(mainform->FileListBox1->Mask().str(), "*.MP3");
+}
+
+TEST_F(ProgramTest, TheLabelAloneLeavesTheCaptionUntilTheEditBoxChanges)
+{
+    mainform->Edit1->SetText("x");
+    AnsiString caption = mainform->GetText();
+    mainform->Label1->SetText("/elsewhere");
+    EXPECT_EQ(mainform->GetText(), caption);
+}
+
+TEST_F(ProgramTest, SelectingAFileWritesItsNameIntoTheEditBoxAndTheCaption)
+{
+    MakeCurrent("song.mp3");
+    EXPECT_EQ(mainform->Edit1->GetText().str(), "song.mp3");
+    EXPECT_EQ(mainform->GetText().str(), mainform->Label1->GetText().str() + "\\song.mp3");
+}
+
+TEST_F(ProgramTest, ADoubleClickLoadsOnlyTheCurrentFileReadyButNotPlaying)
+{
+    TFileListBox* list = mainform->FileListBox1;
+    for (int i = 0; i < list->Count(); ++i)
+        list->SetSelected(i, true);
+    MakeCurrent("song.mp3");
+    mainform->Edit1->SetText("Other.MP3"); // typing has no say in what loads
+    mainform->FileListBox1DblClick(list);
+    EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/song.mp3");
+    EXPECT_EQ(mainform->MediaPlayer1->Mode(), mpStopped);
+    EXPECT_EQ(mainform->MediaPlayer1->Position(), 0);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(ProgramTest, ADoubleClickOnAFileThatIsNotAudioReportsItAndKeepsThePath)
+{
+    MakeCurrent("notes.mp3");
+    vcl::Fire([](TObject* sender) { mainform->FileListBox1DblClick(sender); }, mainform->FileListBox1);
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("notes.mp3"), std::string::npos) << reports_[0];
+    EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/notes.mp3");
+}
+
+TEST_F(ProgramTest, TheDialogLoadsTheConfirmedFileAsItWasChosen)
+{
+    AnswerFileDialog(Dir() + "/Other.MP3");
+    mainform->N1Click(mainform->N1);
+    EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/Other.MP3");
+    EXPECT_EQ(mainform->MediaPlayer1->Mode(), mpStopped);
+    EXPECT_EQ(mainform->FileListBox1->Directory().str(), Dir()); // the list stays where it was
+}
+
+TEST_F(ProgramTest, CancellingTheDialogLeavesTheFileAndThePlaybackAsTheyWere)
+{
+    MakeCurrent("song.mp3");
+    mainform->FileListBox1DblClick(mainform->FileListBox1);
+    mainform->MediaPlayer1->Play();
+    ASSERT_EQ(mainform->MediaPlayer1->Mode(), mpPlaying);
+    AnswerFileDialog("");
+    mainform->N1Click(mainform->N1);
+    EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/song.mp3");
+    EXPECT_EQ(mainform->MediaPlayer1->Mode(), mpPlaying);
+    EXPECT_TRUE(reports_.empty());
+}
+
+TEST_F(ProgramTest, AFileThatIsNotAudioChosenInTheDialogIsReportedOnce)
+{
+    AnswerFileDialog(Dir() + "/notes.mp3");
+    vcl::Fire([](TObject* sender) { mainform->N1Click(sender); }, mainform->N1);
+    ASSERT_EQ(reports_.size(), 1u);
+    EXPECT_NE(reports_[0].find("notes.mp3"), std::string::npos) << reports_[0];
+    EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/notes.mp3");
+    EXPECT_TRUE(mainform->Visible());
+}
+
+TEST_F(ProgramTest, TheSecondCommandShowsTheOneAddWindowEachTime)
+{
+    int before = application_->ComponentCount();
+    mainform->N2->Action()->trigger();
+    EXPECT_TRUE(addform->Visible());
+    addform->Close();
+    EXPECT_FALSE(addform->Visible());
+    mainform->N2->Action()->trigger();
+    EXPECT_TRUE(addform->Visible());
+    EXPECT_EQ(application_->ComponentCount(), before);
+    EXPECT_EQ(addform->GetText().str(), "addform");
+    EXPECT_FALSE(openform->Visible());
+}
+
+} // namespace
