@@ -2,6 +2,9 @@
 
 #include "vcl/classes/NameCompare.h"
 #include "vcl/dialogs/TOpenDialog.h"
+#include "vcl/filectrl/TDirectoryListBox.h"
+#include "vcl/filectrl/TDriveComboBox.h"
+#include "vcl/filectrl/TFileListBox.h"
 #include "vcl/menus/TMainMenu.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/stdctrls/TEdit.h"
@@ -20,7 +23,10 @@ TComponent* Make(TComponent* owner)
 
 // Every component kind a form stream may name, one line each.
 constexpr std::pair<std::string_view, ComponentFactory> kClasses[] = {
+    {"TDirectoryListBox", &Make<TDirectoryListBox>},
+    {"TDriveComboBox", &Make<TDriveComboBox>},
     {"TEdit", &Make<TEdit>},
+    {"TFileListBox", &Make<TFileListBox>},
     {"TLabel", &Make<TLabel>},
     {"TMainMenu", &Make<TMainMenu>},
     {"TMediaPlayer", &Make<TMediaPlayer>},

@@ -1,0 +1,49 @@
+#pragma once
+// Lists a directory on a worker thread so that a huge or slow directory never
+// holds the window: the worker reads, filters and sorts, then hands the
+// entries back to the GUI thread in batches, each a short queued call.
+// Starting another listing, or destroying the lister, lets the old one go:
+// its stop flag is set and nothing it still sends is used.
+
+#include "vcl/filectrl/DirectoryReader.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QObject;
+
+namespace vcl {
+
+class DirectoryLister {
+public:
+    using Batch = std::vector<DirectoryEntry>;
+    // Both run on the GUI thread, through the default error handling.
+    struct Handlers {
+        std::function<void(Batch& entries)> batch; // in sorted order, batch after batch
+        std::function<void()> done;                // after the last batch, or a failure
+    };
+
+    explicit DirectoryLister(Handlers handlers);
+    ~DirectoryLister();
+    DirectoryLister(const DirectoryLister&) = delete;
+    DirectoryLister& operator=(const DirectoryLister&) = delete;
+
+    // A failure while reading is reported once, after `done`.
+    void Start(OpenDirectory directory, ListingRule rule);
+    void Cancel() noexcept;
+    bool Busy() const noexcept { return job_ != nullptr; }
+
+    static constexpr std::size_t kBatchSize = 4096;
+
+private:
+    struct Job;
+    static void Run(const std::shared_ptr<Job>& job, OpenDirectory& directory, const ListingRule& rule);
+    void Finish() noexcept;
+
+    Handlers handlers_;
+    std::unique_ptr<QObject> receiver_;
+    std::shared_ptr<Job> job_;
+};
+
+} // namespace vcl
