@@ -9,6 +9,8 @@ int main(int argc, char** argv)
     // Test discovery runs this binary too, with no display and no test environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Playback goes to SDL's silent driver: no test needs a sound card.
+    qputenv("SDL_AUDIODRIVER", "dummy");
     int qtArgc = 1;
     char name[] = "app_tests";
     char* qtArgv[] = {name, nullptr};
