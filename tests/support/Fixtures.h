@@ -34,7 +34,8 @@ fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& t
 
 // The frames of a lame VBR encode of seed repeated to at least `minutes`,
 // behind one Xing/LAME header that counts them all: a long VBR file made in
-// well under a second.
+// well under a second. Each repeat brings the seed's encoder delay and
+// padding along as a short gap, which makes the file up to 1% longer.
 fs::path MakeLongMp3(const fs::path& dir, const std::string& name, double minutes, const ToneSpec& seed);
 
 enum class SoundFileKind { Wav, Aiff, Flac, OggVorbis, OggOpus };
