@@ -39,12 +39,6 @@ inline bool IsIdentifier(std::string_view name)
     return IsDottedIdentifier(name) && name.find('.') == std::string_view::npos;
 }
 
-// Identifiers that stand for a value tag of their own, not for an Ident.
-inline bool IsTagIdentifier(std::string_view name)
-{
-    return name == "True" || name == "False" || name == "nil" || name == "Null";
-}
-
 // Bounds shared by both codecs, so a tree one accepts the other can write.
 inline constexpr std::size_t MaxShortString = 255;
 inline constexpr int MaxNesting = 256;
