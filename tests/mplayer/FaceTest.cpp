@@ -40,6 +40,11 @@ std::vector<std::string> AccessibleNames(vcl::MPButtonBar& bar)
     return names;
 }
 
+QImage ButtonImage(vcl::MPButtonBar& bar, TMPBtnType button)
+{
+    return bar.grab(bar.ButtonRect(button)).toImage();
+}
+
 bool ReportedOnce(const std::string& words)
 {
     return Reports().size() == 1 && Reports().front().find(words) != std::string::npos;
@@ -110,6 +115,7 @@ TEST_F(MediaPlayerFace, ArrowKeysMoveTheFocusWithinTheShownButtons)
         {Qt::Key_Up, btNext},     {Qt::Key_Left, btStop},
     };
     EXPECT_EQ(bar.Focused(), btPlay);
+    QImage playFocused = ButtonImage(bar, btPlay), pauseUnfocused = ButtonImage(bar, btPause);
     for (const Move& move : moves) {
         Key(move.key);
         EXPECT_EQ(bar.Focused(), move.focused) << "after key " << move.key;
@@ -117,6 +123,10 @@ TEST_F(MediaPlayerFace, ArrowKeysMoveTheFocusWithinTheShownButtons)
     QAccessibleInterface* focused = QAccessible::queryAccessibleInterface(&bar)->focusChild();
     ASSERT_NE(focused, nullptr);
     EXPECT_EQ(focused->text(QAccessible::Name), "Stop");
+    Key(Qt::Key_Left);
+    EXPECT_EQ(bar.Focused(), btPause);
+    EXPECT_NE(ButtonImage(bar, btPlay), playFocused) << "no focus rectangle drawn";
+    EXPECT_NE(ButtonImage(bar, btPause), pauseUnfocused) << "no focus rectangle drawn";
     EXPECT_TRUE(Reports().empty()) << "moving the focus pressed a button";
 }
 

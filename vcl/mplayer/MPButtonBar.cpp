@@ -10,7 +10,6 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
-#include <QStyleOptionFocusRect>
 
 namespace vcl {
 
@@ -89,11 +88,13 @@ void MPButtonBar::PaintButton(QPainter& painter, TMPBtnType button)
         face.translate(1, 1);
     DrawGlyph(painter, button, face, GlyphColor(button, Contains(colored_, button), enabled));
 
+    // Drawn by us rather than the style, which may hide it until the keyboard is used.
     if (hasFocus() && focused_ == button) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = bevel.rect.adjusted(3, 3, -3, -3);
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        painter.save();
+        painter.setPen(QPen(palette().color(QPalette::WindowText), 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(bevel.rect.adjusted(3, 3, -4, -4));
+        painter.restore();
     }
 }
 
