@@ -120,9 +120,9 @@ TEST(Transitions, FollowTheTable) {
     SCOPED_TRACE(step.command);
     const std::int64_t before = rig.player.PositionMs();
     step.run(rig.player, other);
-    EXPECT_EQ(ModeName(rig.player.GetMode()), ModeName(step.mode));
+    EXPECT_STREQ(ModeName(rig.player.GetMode()), ModeName(step.mode));
     ExpectPosition(rig.player, step.position, before);
-    EXPECT_EQ(ModeName(rig.player.GetMode()), ModeName(step.mode)) << "after the position check, "
+    EXPECT_STREQ(ModeName(rig.player.GetMode()), ModeName(step.mode)) << "after the position check, "
                                                                    << PositionName(step.position);
   }
   EXPECT_EQ(rig.player.LengthMs(), 0);
@@ -136,7 +136,7 @@ TEST(Transitions, EndOfMediaStopsAtTheEnd) {
   rig.player.Play();
   const auto event = rig.events.Next();
   ASSERT_TRUE(event);
-  EXPECT_EQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
+  EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
   EXPECT_EQ(rig.player.GetMode(), Mode::Stopped);
   EXPECT_EQ(rig.player.PositionMs(), 2000);
   EXPECT_EQ(rig.player.LengthMs(), 2000);
@@ -144,7 +144,7 @@ TEST(Transitions, EndOfMediaStopsAtTheEnd) {
   rig.player.Play();
   const auto again = rig.events.Next();
   ASSERT_TRUE(again);
-  EXPECT_EQ(EventName(again->event), EventName(mci::Event::EndOfMedia));
+  EXPECT_STREQ(EventName(again->event), EventName(mci::Event::EndOfMedia));
   EXPECT_EQ(rig.player.GetMode(), Mode::Stopped);
   EXPECT_FALSE(rig.events.Next(300ms)) << "one event per ending";
 }

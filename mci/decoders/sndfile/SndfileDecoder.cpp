@@ -60,17 +60,21 @@ Format SndfileDecoder::format() const { return {handle_.info().samplerate, handl
 Length SndfileDecoder::length() const { return {handle_.info().frames, true}; }
 
 std::size_t SndfileDecoder::Read(std::span<std::int16_t> out) {
+  if (failure_) throw DecodeError(*failure_);
   const auto channels = static_cast<std::size_t>(handle_.info().channels);
-  const sf_count_t got = sf_readf_short(handle_.get(), out.data(), static_cast<sf_count_t>(out.size() / channels));
-  if (got > 0) return static_cast<std::size_t>(got);
-  if (sf_error(handle_.get()) != SF_ERR_NO_ERROR) {
-    throw DecodeError(path_ + ": the audio cannot be decoded further (" + sf_strerror(handle_.get()) +
-                      "); the file may be damaged.");
+  const auto wanted = static_cast<sf_count_t>(out.size() / channels);
+  const sf_count_t got = sf_readf_short(handle_.get(), out.data(), wanted);
+  // A read cut short by an error still hands over what it decoded; the error follows on the next read.
+  if (got < wanted && sf_error(handle_.get()) != SF_ERR_NO_ERROR) {
+    failure_ = path_ + ": the audio cannot be decoded further (" + sf_strerror(handle_.get()) +
+               "); the file may be damaged.";
+    if (got <= 0) throw DecodeError(*failure_);
   }
-  return 0;
+  return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
 void SndfileDecoder::Seek(std::int64_t frame) {
+  failure_.reset();
   if (sf_seek(handle_.get(), frame, SEEK_SET) < 0) {
     throw DecodeError(path_ + ": cannot seek in the audio (" + sf_strerror(handle_.get()) + ").");
   }

@@ -2,6 +2,8 @@
 
 #include <atomic>
 #include <memory>
+#include <optional>
+#include <string>
 #include <sndfile.h>
 
 #include "mci/decoders/Decoder.h"
@@ -53,6 +55,7 @@ class SndfileDecoder final : public Decoder {
  private:
   std::string path_;
   SndfileHandle handle_;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace mci
