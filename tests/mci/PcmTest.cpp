@@ -43,6 +43,14 @@ std::optional<std::size_t> FirstDifference(const std::vector<std::int16_t>& a, s
   return std::nullopt;
 }
 
+// Largest difference between two equally long runs of samples.
+int MaxDifference(const std::vector<std::int16_t>& a, std::span<const std::int16_t> b) {
+  EXPECT_EQ(a.size(), b.size());
+  int most = 0;
+  for (std::size_t i = 0; i < std::min(a.size(), b.size()); ++i) most = std::max(most, std::abs(a[i] - b[i]));
+  return most;
+}
+
 void ExpectTone(const std::vector<std::int16_t>& pcm, const ts::ToneSpec& tone) {
   for (int c = 0; c < tone.channels; ++c) {
     const double own = ts::ToneLevel(pcm, tone.channels, c, tone.sample_rate, tone.ChannelFrequency(c));
@@ -147,7 +155,9 @@ TEST(SeekedPcm, ContinuesAtTheExactFrame) {
     MemoryRig rig;
     const auto pcm = PlayThrough(rig, mp3.string(), ms);
     const auto from = static_cast<std::size_t>(ms * reference.rate / 1000 * reference.channels);
-    EXPECT_EQ(FirstDifference(pcm, std::span(reference.samples).subspan(from)), std::nullopt) << "from " << ms << " ms";
+    // libmpg123 itself rounds a few samples one step differently after a seek, depending on where
+    // decoding stood before it; a shifted or wrongly refilled stream is off by far more.
+    EXPECT_LE(MaxDifference(pcm, std::span(reference.samples).subspan(from)), 1) << "from " << ms << " ms";
   }
 
   MemoryRig wav_rig;
