@@ -1,5 +1,7 @@
 #include "mci/Player.h"
 
+#include <algorithm>
+
 #include "mci/outputs/sdl/SdlOutput.h"
 #include "mci/playback/Session.h"
 #include "mci/probe/DeviceChooser.h"
@@ -42,7 +44,14 @@ void Player::SeekToEnd() {
 
 void Player::Seek(std::int64_t ms) {
   Session& session = OpenSession();
-  session.Seek(MsToFrames(ms, session.format().rate));
+  const int rate = session.format().rate;
+  const std::int64_t length = session.LengthFrames();
+  // Compared in milliseconds first, so no request is too large to convert.
+  if (ms >= FramesToMs(length, rate)) {
+    session.Seek(length);
+  } else {
+    session.Seek(MsToFrames(std::max<std::int64_t>(ms, 0), rate));
+  }
 }
 
 Mode Player::GetMode() const { return session_ ? session_->mode() : Mode::NotReady; }

@@ -49,7 +49,8 @@ Session::~Session() {
 void Session::Play() {
   Lock lock(mutex_);
   if (mode_ == Mode::Playing) return;
-  if (!output_ || output_failed_) ReplaceOutput(lock);
+  // A device that went away while nothing played is replaced now, not reported after starting.
+  if (!output_ || output_failed_ || output_->Failure()) ReplaceOutput(lock);
   mode_ = Mode::Playing;
   drained_at_.reset();
   wake_.notify_one();

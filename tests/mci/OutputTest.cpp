@@ -106,3 +106,30 @@ TEST(SdlOutput, NoDriverFailsPlayThenTheDummyDriverPlays) {
 }
 
 }  // namespace
+
+namespace {
+
+// A device lost while paused is found out by the next Play, which opens a
+// new one instead of starting on the dead one and reporting it lost.
+TEST(Output, LostWhilePausedIsReplacedByPlay) {
+  ts::TempDir dir;
+  const auto mp3 = ts::MakeMp3(dir.path(), "a.mp3", kTone);
+  MemoryRig rig({.speed = 4.0});
+  rig.player.Open(mp3.string());
+  rig.player.Play();
+  ASSERT_TRUE(WaitUntil([&] { return rig.player.PositionMs() > 300; }));
+  rig.player.Pause();
+  rig.device->Unplug();
+  ExpectNoOutput(rig.player);
+  EXPECT_EQ(rig.player.GetMode(), mci::Mode::Paused);
+
+  rig.device->Plug();
+  rig.player.Play();
+  const auto event = rig.events.Next();
+  ASSERT_TRUE(event);
+  EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
+  EXPECT_EQ(rig.device->Opens(), 2);
+  EXPECT_EQ(rig.device->Captured(), ts::DecodeWithMpg123(mp3).samples);
+}
+
+}  // namespace

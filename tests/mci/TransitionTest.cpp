@@ -2,6 +2,7 @@
 // device: one table walks a file through every transition.
 
 #include <functional>
+#include <limits>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -108,7 +109,9 @@ TEST(Transitions, FollowTheTable) {
       {"pause", [](auto& p, auto&) { p.Pause(); }, Mode::Paused, Position::Held},
       {"seek while paused", [](auto& p, auto&) { p.Seek(500); }, Mode::Paused, Position::Exactly500},
       {"next while paused", [](auto& p, auto&) { p.SeekToEnd(); }, Mode::Stopped, Position::AtEnd},
-      {"seek past the end", [](auto& p, auto&) { p.Seek(1'000'000); }, Mode::Stopped, Position::AtEnd},
+      {"seek past the end", [](auto& p, auto&) { p.Seek(std::numeric_limits<std::int64_t>::max()); }, Mode::Stopped,
+       Position::AtEnd},
+      {"seek before the start", [](auto& p, auto&) { p.Seek(-5); }, Mode::Stopped, Position::Zero},
       {"previous, play", [](auto& p, auto&) { p.SeekToStart(); p.Play(); }, Mode::Playing, Position::Restarted},
       {"open again while playing", [](auto& p, const auto& o) { p.Open(o); }, Mode::Stopped, Position::Zero},
       {"play the new file", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Position::Moving},
