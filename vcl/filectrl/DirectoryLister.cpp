@@ -1,5 +1,6 @@
 #include "vcl/filectrl/DirectoryLister.h"
 
+#include "vcl/filectrl/EntrySort.h"
 #include "vcl/forms/Dispatch.h"
 
 #include <QMetaObject>
@@ -7,7 +8,6 @@
 
 #include <atomic>
 #include <exception>
-#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -86,14 +86,14 @@ void DirectoryLister::Run(const std::shared_ptr<Job>& job, OpenDirectory& direct
 {
     try {
         Batch entries = directory.Read(rule, job->stop);
-        if (job->stop)
-            return;
-        SortEntries(entries);
-        for (std::size_t at = 0; at < entries.size() && !job->stop; at += kBatchSize) {
-            auto first = entries.begin() + static_cast<std::ptrdiff_t>(at);
-            auto last = entries.begin() + static_cast<std::ptrdiff_t>(std::min(at + kBatchSize, entries.size()));
-            auto batch = std::make_shared<Batch>(std::make_move_iterator(first), std::make_move_iterator(last));
-            job->Post([batch](DirectoryLister& lister) { lister.handlers_.batch(*batch); });
+        std::vector<std::uint32_t> order = SortedOrder(entries);
+        for (std::size_t at = 0; at < order.size() && !job->stop; at += kBatchSize) {
+            auto batch = std::make_shared<Batch>();
+            batch->reserve(std::min(kBatchSize, order.size() - at));
+            for (std::size_t i = at; i < order.size() && i < at + kBatchSize; ++i)
+                batch->push_back(std::move(entries[order[i]]));
+            std::size_t remaining = order.size() - at;
+            job->Post([batch, remaining](DirectoryLister& lister) { lister.handlers_.batch(*batch, remaining); });
         }
         job->Post([](DirectoryLister& lister) { lister.Finish(); });
     } catch (...) {

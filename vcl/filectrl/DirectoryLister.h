@@ -1,7 +1,8 @@
 #pragma once
 // Lists a directory on a worker thread so that a huge or slow directory never
-// holds the window: the worker reads, filters and sorts, then hands the
-// entries back to the GUI thread in batches, each a short queued call.
+// holds the window: the worker reads, filters and sorts (see EntrySort.h),
+// then hands the entries back to the GUI thread in batches, each a short
+// queued call.
 // Starting another listing, or destroying the lister, lets the old one go:
 // its stop flag is set and nothing it still sends is used.
 
@@ -20,7 +21,9 @@ public:
     using Batch = std::vector<DirectoryEntry>;
     // Both run on the GUI thread, through the default error handling.
     struct Handlers {
-        std::function<void(Batch& entries)> batch; // in sorted order, batch after batch
+        // In sorted order, batch after batch; `remaining` counts these and all
+        // still to come, so the receiver can make room for them once.
+        std::function<void(Batch& entries, std::size_t remaining)> batch;
         std::function<void()> done;                // after the last batch, or a failure
     };
 
@@ -34,7 +37,8 @@ public:
     void Cancel() noexcept;
     bool Busy() const noexcept { return job_ != nullptr; }
 
-    static constexpr std::size_t kBatchSize = 4096;
+    // Entries handed to the GUI thread at a time: each batch is one short call.
+    static constexpr std::size_t kBatchSize = 16384;
 
 private:
     struct Job;

@@ -42,9 +42,4 @@ private:
     std::unique_ptr<DIR, Closer> dir_;
 };
 
-// Directories first, then the rest; each by name without regard to ASCII
-// case, ties broken by the exact bytes so the order never depends on the disk.
-void SortEntries(std::vector<DirectoryEntry>& entries);
-bool EntryBefore(const DirectoryEntry& a, const DirectoryEntry& b) noexcept;
-
 } // namespace vcl

@@ -2,6 +2,7 @@
 
 #include "vcl/filectrl/DisplayName.h"
 
+#include <algorithm>
 #include <iterator>
 
 namespace vcl {
@@ -12,16 +13,25 @@ void EntryModel::Reset(std::vector<EntryRow> rows)
 {
     beginResetModel();
     rows_ = std::move(rows);
+    shown_ = std::min(Count(), kChunk);
     endResetModel();
 }
 
 void EntryModel::Append(std::vector<EntryRow> rows)
 {
-    if (rows.empty())
-        return;
-    int first = Count();
-    beginInsertRows({}, first, first + static_cast<int>(rows.size()) - 1);
+    bool allShown = shown_ == Count();
     rows_.insert(rows_.end(), std::make_move_iterator(rows.begin()), std::make_move_iterator(rows.end()));
+    if (allShown)
+        ShowUpTo(std::min(Count(), shown_ + kChunk));
+}
+
+void EntryModel::ShowUpTo(int count)
+{
+    count = std::min(count, Count());
+    if (count <= shown_)
+        return;
+    beginInsertRows({}, shown_, count - 1);
+    shown_ = count;
     endInsertRows();
 }
 
@@ -33,12 +43,23 @@ void EntryModel::SetFolderIcons(QIcon closed, QIcon open)
 
 int EntryModel::rowCount(const QModelIndex& parent) const
 {
-    return parent.isValid() ? 0 : Count();
+    return parent.isValid() ? 0 : shown_;
+}
+
+bool EntryModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && shown_ < Count();
+}
+
+void EntryModel::fetchMore(const QModelIndex& parent)
+{
+    if (!parent.isValid())
+        ShowUpTo(shown_ + kChunk);
 }
 
 QVariant EntryModel::data(const QModelIndex& index, int role) const
 {
-    if (!index.isValid() || index.row() >= Count())
+    if (!index.isValid() || index.row() >= shown_)
         return {};
     const EntryRow& row = Row(index.row());
     switch (role) {

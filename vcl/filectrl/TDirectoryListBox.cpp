@@ -29,7 +29,7 @@ TDirectoryListBox::TDirectoryListBox(TComponent* AOwner)
     : TControl(AOwner),
       view_(MakeWidget<vcl::EntryView>()),
       model_(new vcl::EntryModel(view_)),
-      lister_({[this](vcl::DirectoryLister::Batch& entries) { Receive(entries); }, {}}),
+      lister_({[this](vcl::DirectoryLister::Batch& entries, std::size_t remaining) { Receive(entries, remaining); }, {}}),
       slots_(std::make_unique<QObject>()),
       directory_(vcl::StartingDirectory())
 {
@@ -127,8 +127,9 @@ void TDirectoryListBox::Open(const QModelIndex& index)
         SetDirectory(PathOf(index.row()));
 }
 
-void TDirectoryListBox::Receive(vcl::DirectoryLister::Batch& entries)
+void TDirectoryListBox::Receive(vcl::DirectoryLister::Batch& entries, std::size_t remaining)
 {
+    model_->Reserve(model_->Count() + remaining);
     auto indent = static_cast<unsigned char>(levels_);
     std::vector<vcl::EntryRow> rows;
     rows.reserve(entries.size());

@@ -56,7 +56,7 @@ public:
 private:
     void List(const std::string& directory);
     void Open(const QModelIndex& index);
-    void Receive(vcl::DirectoryLister::Batch& entries);
+    void Receive(vcl::DirectoryLister::Batch& entries, std::size_t remaining);
     void ShowInLabel();
     int LabelRoom() const;
 

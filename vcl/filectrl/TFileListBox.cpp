@@ -17,7 +17,7 @@ TFileListBox::TFileListBox(TComponent* AOwner)
     : TControl(AOwner),
       view_(MakeWidget<vcl::EntryView>()),
       model_(new vcl::EntryModel(view_)),
-      lister_({[this](vcl::DirectoryLister::Batch& entries) { Receive(entries); }, {}}),
+      lister_({[this](vcl::DirectoryLister::Batch& entries, std::size_t remaining) { Receive(entries, remaining); }, {}}),
       slots_(std::make_unique<QObject>()),
       directory_(vcl::StartingDirectory())
 {
@@ -92,10 +92,12 @@ int TFileListBox::ItemIndex() const
 
 void TFileListBox::SetItemIndex(int index)
 {
-    if (index < 0)
+    if (index < 0) {
         view_->selectionModel()->clearCurrentIndex();
-    else
-        view_->setCurrentIndex(model_->index(index));
+        return;
+    }
+    model_->ShowUpTo(index + 1);
+    view_->setCurrentIndex(model_->index(index));
 }
 
 bool TFileListBox::Selected(int index) const
@@ -105,6 +107,7 @@ bool TFileListBox::Selected(int index) const
 
 void TFileListBox::SetSelected(int index, bool selected)
 {
+    model_->ShowUpTo(index + 1);
     view_->selectionModel()->select(model_->index(index),
                                     selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
@@ -142,8 +145,9 @@ void TFileListBox::Relist()
         List(directory_.str());
 }
 
-void TFileListBox::Receive(vcl::DirectoryLister::Batch& entries)
+void TFileListBox::Receive(vcl::DirectoryLister::Batch& entries, std::size_t remaining)
 {
+    model_->Reserve(model_->Count() + remaining);
     std::vector<vcl::EntryRow> rows;
     rows.reserve(entries.size());
     for (auto& entry : entries)

@@ -65,7 +65,7 @@ public:
 private:
     void List(const std::string& directory);
     void Relist();
-    void Receive(vcl::DirectoryLister::Batch& entries);
+    void Receive(vcl::DirectoryLister::Batch& entries, std::size_t remaining);
     void CurrentChanged();
     std::string PathOf(int row) const;
 
