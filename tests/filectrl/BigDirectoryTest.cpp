@@ -3,6 +3,8 @@
 
 #include "tests/filectrl/Browser.h"
 
+#include <QAbstractItemModel>
+#include <QListView>
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -75,6 +77,25 @@ TEST_F(BigDirectoryTest, EveryMatchingEntryArrivesInOrder)
     ASSERT_TRUE(WaitListed(*form));
     EXPECT_EQ(form->FileListBox1->Count(), kEntries / 5);
     EXPECT_TRUE(Reports().empty());
+}
+
+TEST_F(BigDirectoryTest, TheViewSeesAChunkAtATimeAndEveryRowAsItScrolls)
+{
+    form->FileListBox1->SetDirectory(big);
+    ASSERT_TRUE(WaitListed(*form));
+    QListView* view = ViewOf(form->FileListBox1);
+    int held = form->FileListBox1->Count();
+    EXPECT_LT(view->model()->rowCount(), held);
+    ASSERT_TRUE(SpinUntil([&] {
+        view->scrollToBottom();
+        return view->model()->rowCount() == held;
+    }));
+    // A row the view has not reached yet can still be made current.
+    form->FileListBox1->SetDirectory(big);
+    ASSERT_TRUE(WaitListed(*form));
+    form->FileListBox1->SetItemIndex(held - 1);
+    EXPECT_EQ(form->FileListBox1->GetFileName().str(), big + "/" + TrackName(kEntries - 2, "mp3"));
+    EXPECT_EQ(form->Edit1->GetText().str(), TrackName(kEntries - 2, "mp3"));
 }
 
 TEST_F(BigDirectoryTest, AListingUnderWayGivesWayToTheNextDirectory)
