@@ -52,7 +52,9 @@ std::string UnescapeOctal(std::string_view field)
 {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        if (field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2]) && IsOctal(field[i + 3])) {
+        bool escape = field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) &&
+                      IsOctal(field[i + 2]) && IsOctal(field[i + 3]);
+        if (escape) {
             out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
             i += 3;
         } else {
@@ -70,7 +72,9 @@ std::string UnescapeHex(std::string_view name)
 {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && IsHex(name[i + 2]) && IsHex(name[i + 3])) {
+        bool escape = name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && IsHex(name[i + 2]) &&
+                      IsHex(name[i + 3]);
+        if (escape) {
             out += static_cast<char>(HexValue(name[i + 2]) * 16 + HexValue(name[i + 3]));
             i += 3;
         } else {

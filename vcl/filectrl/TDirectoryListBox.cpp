@@ -11,6 +11,9 @@
 
 #include <QApplication>
 #include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace {
 
