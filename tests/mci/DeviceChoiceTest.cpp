@@ -31,8 +31,8 @@ struct Case {
 
 ts::ToneSpec ShortTone(int rate = 44100, int channels = 2) { return {440.0, 1.0, rate, channels, 0.5}; }
 
-std::string Mp3(const ts::TempDir& dir, const std::string& name, ts::Mp3Spec spec = {}, ts::ToneSpec tone = ShortTone()) {
-  return ts::MakeMp3(dir.path(), name, tone, spec).string();
+std::string Mp3(const ts::TempDir& dir, const std::string& name, ts::Mp3Spec encoding = {}, ts::ToneSpec tone = ShortTone()) {
+  return ts::MakeMp3(dir.path(), name, tone, encoding).string();
 }
 
 const std::string kNotAudio = "is not an audio file this player can play";

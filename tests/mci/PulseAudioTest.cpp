@@ -66,6 +66,18 @@ class PrivatePulseServer {
   pid_t pid_ = -1;
 };
 
+// A server that has just started may not take clients yet: Play until it does, as a user would.
+bool PlayOnceTheServerAnswers(mci::Player& player) {
+  return WaitUntil([&] {
+    try {
+      player.Play();
+      return true;
+    } catch (const mci::Error&) {
+      return false;
+    }
+  }, 10s);
+}
+
 TEST(PulseAudio, LostServerStopsPlaybackAndPlayWorksWhenItIsBack) {
   ts::TempDir dir;
   PrivatePulseServer server(dir.path());
@@ -78,7 +90,7 @@ TEST(PulseAudio, LostServerStopsPlaybackAndPlayWorksWhenItIsBack) {
   RecordingSink events;
   mci::Player player(&events);
   player.Open(ts::MakeMp3(dir.path(), "a.mp3", {440.0, 3.0, 44100, 2, 0.5}).string());
-  player.Play();
+  ASSERT_TRUE(PlayOnceTheServerAnswers(player));
   ASSERT_TRUE(WaitUntil([&] { return player.PositionMs() > 100; })) << "the server takes no sound";
 
   server.Stop();
@@ -89,7 +101,7 @@ TEST(PulseAudio, LostServerStopsPlaybackAndPlayWorksWhenItIsBack) {
   EXPECT_THROW(player.Play(), mci::Error);
 
   ASSERT_TRUE(server.Start());
-  player.Play();
+  ASSERT_TRUE(PlayOnceTheServerAnswers(player));
   EXPECT_EQ(player.GetMode(), mci::Mode::Playing);
   const auto end = events.Next();
   ASSERT_TRUE(end);

@@ -29,8 +29,8 @@ struct Mp3Spec {
   bool ape = false;             // an APEv2 tag at the end, footer only, its items holding copies of MPEG frames
 };
 
-// The tone encoded with lame. The same tone and spec give the same bytes.
-fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& tone, const Mp3Spec& spec = {});
+// The tone encoded with lame. The same tone and encoding give the same bytes.
+fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& tone, const Mp3Spec& encoding = {});
 
 // The frames of a lame VBR encode of seed repeated to at least `minutes`,
 // behind one Xing/LAME header that counts them all: a long VBR file made in

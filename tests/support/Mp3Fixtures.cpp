@@ -42,35 +42,35 @@ std::vector<std::uint8_t> ApeTag(const std::vector<std::uint8_t>& mp3) {
   return tag;
 }
 
-std::vector<std::string> LameArguments(const Mp3Spec& spec) {
+std::vector<std::string> LameArguments(const Mp3Spec& encoding) {
   std::vector<std::string> args = {"lame", "--quiet", "--noreplaygain"};
-  if (spec.free_format) {
-    args.insert(args.end(), {"--freeformat", "-b", std::to_string(spec.kbps)});
-  } else if (spec.vbr) {
-    args.insert(args.end(), {"-V", std::to_string(spec.vbr_quality)});
+  if (encoding.free_format) {
+    args.insert(args.end(), {"--freeformat", "-b", std::to_string(encoding.kbps)});
+  } else if (encoding.vbr) {
+    args.insert(args.end(), {"-V", std::to_string(encoding.vbr_quality)});
   } else {
-    args.insert(args.end(), {"--cbr", "-b", std::to_string(spec.kbps)});
+    args.insert(args.end(), {"--cbr", "-b", std::to_string(encoding.kbps)});
   }
-  if (!spec.info_header) args.push_back("-t");
-  if (spec.id3v2) args.insert(args.end(), {"--id3v2-only", "--pad-id3v2-size", "4096", "--tt", "Tone"});
-  if (spec.id3v1) args.insert(args.end(), {"--id3v1-only", "--tt", "Tone"});
+  if (!encoding.info_header) args.push_back("-t");
+  if (encoding.id3v2) args.insert(args.end(), {"--id3v2-only", "--pad-id3v2-size", "4096", "--tt", "Tone"});
+  if (encoding.id3v1) args.insert(args.end(), {"--id3v1-only", "--tt", "Tone"});
   return args;
 }
 
 }  // namespace
 
-fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& tone, const Mp3Spec& spec) {
+fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& tone, const Mp3Spec& encoding) {
   const fs::path wav = MakeWav(dir, name + ".source.wav", tone);
   const fs::path mp3 = dir / name;
-  auto args = LameArguments(spec);
+  auto args = LameArguments(encoding);
   args.insert(args.end(), {wav.string(), mp3.string()});
   RunTool(args);
   fs::remove(wav);
-  if (spec.ape) {
+  if (encoding.ape) {
     auto bytes = ReadBytes(mp3);
     const auto tag = ApeTag(bytes);
     // An APE tag goes before an ID3v1 tag, which must stay the last 128 bytes.
-    const auto at = bytes.end() - (spec.id3v1 ? 128 : 0);
+    const auto at = bytes.end() - (encoding.id3v1 ? 128 : 0);
     bytes.insert(at, tag.begin(), tag.end());
     WriteBytes(dir, name, bytes);
   }
