@@ -103,14 +103,10 @@ void PlayThrough(const std::filesystem::path& mp3) {
   waiter.Wait();
 }
 
-double BestCpu(void (*run)(const std::filesystem::path&), const std::filesystem::path& mp3) {
-  double best = 1e9;
-  for (int i = 0; i < 3; ++i) {
-    const double start = CpuSeconds();
-    run(mp3);
-    best = std::min(best, CpuSeconds() - start);
-  }
-  return best;
+double CpuOf(void (*run)(const std::filesystem::path&), const std::filesystem::path& mp3) {
+  const double start = CpuSeconds();
+  run(mp3);
+  return CpuSeconds() - start;
 }
 
 long StatusKb(const char* field) {
@@ -144,8 +140,13 @@ int main() {
   const auto ten_minutes = ts::MakeLongMp3(dir.path(), "ten.mp3", 10.0, seed);
   Report("play_peak_memory", PeakMemoryMiB(ten_minutes), "MiB", 8.0);
 
-  const double bare = BestCpu(BareDecode, ten_minutes);
-  const double played = BestCpu(PlayThrough, ten_minutes);
+  // The best of a few turns each, taken in turn, so a busy moment of the machine hits both alike.
+  double bare = 1e9;
+  double played = 1e9;
+  for (int turn = 0; turn < 5; ++turn) {
+    bare = std::min(bare, CpuOf(BareDecode, ten_minutes));
+    played = std::min(played, CpuOf(PlayThrough, ten_minutes));
+  }
   std::printf("bare_decode_10min_cpu: %.3f s\n", bare);
   Report("play_cpu_vs_bare_decode", played / bare, "x", 1.2);
 

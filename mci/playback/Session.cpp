@@ -9,12 +9,12 @@ namespace {
 
 // Half a second decoded ahead: enough to ride out a busy machine, little
 // enough that a seek or a new file costs nothing to refill.
-constexpr int kRingFramesPerSecondDivisor = 2;
+constexpr double kRingSeconds = 0.5;
 // Frames decoded between looks at the commands.
 constexpr std::size_t kDecodeChunkFrames = 4096;
 
 std::size_t RingFrames(const Format& format) {
-  return std::max<std::size_t>(kDecodeChunkFrames, static_cast<std::size_t>(format.rate / kRingFramesPerSecondDivisor));
+  return std::max(kDecodeChunkFrames, static_cast<std::size_t>(format.rate * kRingSeconds));
 }
 
 }  // namespace
