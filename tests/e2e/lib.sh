@@ -1,0 +1,343 @@
+# Shared by the end-to-end scenarios: a private X server with a real window
+# manager, the player started in a directory of fixtures, and the ways a
+# person reaches it (mouse, keyboard, eyes and ears).
+#
+# A scenario is run as:  bash SCENARIO.sh PLAYER PCM_PROBE LAYOUT_PROBE ARTIFACT_DIR
+# and sources this file first. Every wait is a poll with a deadline; a failed
+# check prints what was seen, saves a screenshot and ends the scenario with 1.
+
+set -Eeuo pipefail
+
+PLAYER=$1
+PCM_PROBE=$2
+LAYOUT_PROBE=$3
+ARTIFACTS=$4
+SCENARIO=$(basename "$0" .sh)
+
+# The places the player's forms give its windows (outer frame, screen pixels).
+readonly PLAYER_GEOMETRY="187 109 312 331"
+readonly ADD_GEOMETRY="190 312 334 376"
+readonly PLAYER_TITLE="Tolvar_MP3"
+readonly REPORT_TITLE="Tolvar MP3"
+# The media player bar: five buttons side by side over 141 x 30 pixels.
+readonly BAR_WIDTH=141 BAR_HEIGHT=30
+readonly BTN_PLAY=0 BTN_PAUSE=1 BTN_STOP=2 BTN_NEXT=3 BTN_PREV=4
+# Rows of the directory list and the file list, from the player's form.
+readonly DIR_LIST_TOP=32 DIR_ROW=16 FILE_LIST_LEFT=152 FILE_LIST_TOP=32 FILE_ROW=13
+
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-e2e.XXXXXX")
+FIXTURES=$WORK/fix
+AUDIO_OUT=$WORK/audio.raw
+mkdir -p "$ARTIFACTS" "$WORK/config" "$WORK/cache" "$WORK/runtime"
+chmod 700 "$WORK/runtime"
+rm -f "$ARTIFACTS/$SCENARIO"-*.png
+# The file dialog and the window manager keep state under these; none of it
+# may leak between runs or into the user's home.
+export XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/runtime
+unset QT_QPA_PLATFORM SESSION_MANAGER
+
+XVFB_PID="" WM_PID="" APP_PID="" SHOT_NO=0
+
+log() { printf '[%s %s] %s\n' "$(date +%T.%3N)" "$SCENARIO" "$*"; }
+
+cleanup() {
+    local pid
+    for pid in $APP_PID $WM_PID $XVFB_PID; do
+        kill "$pid" 2>/dev/null || true
+    done
+    for pid in $APP_PID $WM_PID $XVFB_PID; do
+        wait "$pid" 2>/dev/null || true
+    done
+    rm -rf "$WORK"
+}
+trap cleanup EXIT
+trap 'fail "line $LINENO: \"$BASH_COMMAND\" ended with status $?"' ERR
+
+# X clients get a deadline each: a stuck server must fail the test, not hang it.
+x() {
+    local status=0
+    timeout 10 "$@" || status=$?
+    [ "$status" -ne 124 ] || log "X client stuck for 10s: $*"
+    return "$status"
+}
+
+shot() {
+    SHOT_NO=$((SHOT_NO + 1))
+    local file
+    file=$(printf '%s/%s-%02d-%s.png' "$ARTIFACTS" "$SCENARIO" "$SHOT_NO" "$1")
+    x import -window root "$file" 2>/dev/null || log "could not save screenshot $file"
+}
+
+fail() {
+    log "FAIL: $*"
+    [ -n "${DISPLAY:-}" ] && shot failure
+    if [ -s "$WORK/app.log" ]; then
+        log "player output:"
+        sed 's/^/    /' "$WORK/app.log" | tail -n 20
+    fi
+    exit 1
+}
+
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+wait_for() {
+    local seconds=$1 what=$2
+    shift 2
+    local deadline=$(($(date +%s%N) + seconds * 1000000000))
+    until "$@"; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "no $what within ${seconds}s"
+        sleep 0.05
+    done
+}
+
+expect_eq() { # WHAT EXPECTED ACTUAL
+    [ "$2" = "$3" ] || fail "$1: expected '$2', got '$3'"
+}
+
+# ---- fixtures ---------------------------------------------------------------
+
+# encode_tone FILE SECONDS:HZ...: a stereo 44.1 kHz MP3 of consecutive sine tones.
+encode_tone() {
+    local file=$1 part n=0 parts=()
+    shift
+    for part in "$@"; do
+        n=$((n + 1))
+        sox -n -r 44100 -c 2 -b 16 "$WORK/part$n.wav" synth "${part%%:*}" sine "${part##*:}" vol 0.5
+        parts+=("$WORK/part$n.wav")
+    done
+    if [ ${#parts[@]} -gt 1 ]; then
+        sox "${parts[@]}" "$WORK/tone.wav"
+    else
+        mv "${parts[0]}" "$WORK/tone.wav"
+    fi
+    lame --quiet -b 128 "$WORK/tone.wav" "$file"
+    rm -f "$WORK"/part*.wav "$WORK/tone.wav"
+}
+
+# The directory the player browses: tones under names of mixed case, a text
+# file that only looks like an MP3 by name, files and a directory the mask
+# keeps out, a directory the mask lets in, and a subdirectory with its own tone.
+make_fixtures() {
+    mkdir -p "$FIXTURES/sub" "$FIXTURES/Album.mp3"
+    encode_tone "$FIXTURES/tone.mp3" 1:440 4:880
+    encode_tone "$FIXTURES/Other.MP3" 3:660
+    encode_tone "$FIXTURES/sub/high.mp3" 3:1320
+    echo "this is not audio" >"$FIXTURES/bad.mp3"
+    echo "notes" >"$FIXTURES/notes.txt"
+    cp "$FIXTURES/Other.MP3" "$FIXTURES/other.mp3.bak"
+}
+
+# ---- X server, window manager, player ---------------------------------------
+
+start_x() {
+    local number_file=$WORK/display
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$WORK/xvfb.log" 2>&1 </dev/null &
+    XVFB_PID=$!
+    wait_for 10 "X server" test -s "$number_file"
+    export DISPLAY=:$(cat "$number_file")
+    openbox --sm-disable >"$WORK/openbox.log" 2>&1 </dev/null &
+    WM_PID=$!
+    wait_for 10 "window manager" wm_running
+    log "X server $DISPLAY with openbox"
+}
+
+wm_running() { x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+
+# start_player [ARGS...]: the real executable, in the fixture directory, its
+# sound going to a file; sets PLAYER_WIN once its window is on the screen.
+start_player() {
+    rm -f "$AUDIO_OUT"
+    (cd "$FIXTURES" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$AUDIO_OUT" exec "$PLAYER" "$@") \
+        >"$WORK/app.log" 2>&1 </dev/null &
+    APP_PID=$!
+    wait_for 15 "player window titled $PLAYER_TITLE" player_window_shown
+    wait_for 5 "frame around the player window" frame_known "$PLAYER_WIN"
+}
+
+player_window_shown() {
+    kill -0 "$APP_PID" 2>/dev/null || fail "the player ended before showing its window"
+    PLAYER_WIN=$(visible_windows "^${PLAYER_TITLE}\$" | head -n 1)
+    [ -n "$PLAYER_WIN" ]
+}
+
+# wait_exit SECONDS: sets EXIT_STATUS once the player has ended.
+wait_exit() {
+    local deadline=$(($(date +%s%N) + $1 * 1000000000))
+    while kill -0 "$APP_PID" 2>/dev/null; do
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "the player did not end within $1s"
+        sleep 0.05
+    done
+    EXIT_STATUS=0
+    wait "$APP_PID" || EXIT_STATUS=$?
+    APP_PID=""
+}
+
+# close_player: closes the player window through the window manager, as its
+# title-bar button does, and expects a normal end.
+close_player() {
+    x wmctrl -i -c "$PLAYER_WIN"
+    wait_exit 10
+    expect_eq "exit status after closing the player window" 0 "$EXIT_STATUS"
+}
+
+# ---- what the screen shows --------------------------------------------------
+
+visible_windows() { x xdotool search --onlyvisible --name "$1" 2>/dev/null || true; }
+window_count() { visible_windows "$1" | wc -l; }
+title_of() { x xdotool getwindowname "$1"; }
+
+frame_known() { x xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '='; }
+
+# client_origin WIN -> "X Y": the client area's top-left on the screen.
+client_origin() {
+    x xwininfo -id "$1" | awk '/Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4} END {print x, y}'
+}
+
+# outer_geometry WIN -> "X Y W H": the window with its frame, as the user sees
+# it and as a form gives it.
+outer_geometry() {
+    local left right top bottom cx cy cw ch
+    read -r left right top bottom < <(x xprop -id "$1" _NET_FRAME_EXTENTS | sed 's/.*= *//; s/,//g')
+    read -r cx cy cw ch < <(x xwininfo -id "$1" | awk '
+        /Absolute upper-left X/ {x=$4} /Absolute upper-left Y/ {y=$4}
+        /  Width:/ {w=$2} /  Height:/ {h=$2} END {print x, y, w, h}')
+    echo "$((cx - left)) $((cy - top)) $((cw + left + right)) $((ch + top + bottom))"
+}
+
+geometry_is() { [ "$(outer_geometry "$1")" = "$2" ]; }
+
+expect_geometry() { # WIN WHAT "X Y W H"
+    wait_for 5 "$2 at x y w h = $3 (last seen: $(outer_geometry "$1"))" geometry_is "$1" "$3"
+}
+
+title_is() { [ "$(title_of "$1")" = "$2" ]; }
+
+expect_title() { # WIN EXPECTED
+    wait_for 5 "title '$2' (last seen: '$(title_of "$1")')" title_is "$1" "$2"
+}
+
+# ---- where to click ---------------------------------------------------------
+
+# Finds the menu bar, its items and the media player bar in a screenshot of
+# the player window; sets MENU_HEIGHT, MENU_ITEMS (client x of each caption)
+# and BAR_X, BAR_Y.
+measure_player() {
+    local found
+    found=$(x import -window "$PLAYER_WIN" -depth 8 ppm:- | "$LAYOUT_PROBE") || fail "player window layout not recognised"
+    log "layout: $found"
+    MENU_HEIGHT=$(sed 's/.*menubar=\([0-9]*\).*/\1/' <<<"$found")
+    IFS=, read -r -a MENU_ITEMS <<<"$(sed 's/.*items=\([0-9,]*\).*/\1/' <<<"$found")"
+    IFS=, read -r BAR_X BAR_Y <<<"$(sed 's/.*bar=\([0-9,]*\).*/\1/' <<<"$found")"
+    [ ${#MENU_ITEMS[@]} -eq 3 ] || fail "expected 3 menu items, found ${#MENU_ITEMS[@]}"
+    [ "$BAR_X" -ge 150 ] && [ "$BAR_X" -le 154 ] || fail "media player bar at x=$BAR_X, expected 152"
+}
+
+# click WIN X Y [CLICKS]: X Y in the window's client coordinates.
+click() {
+    local ox oy
+    read -r ox oy < <(client_origin "$1")
+    x xdotool mousemove $((ox + $2)) $((oy + $3))
+    x xdotool click --repeat "${4:-1}" --delay 120 1
+}
+
+# form_click X Y [CLICKS]: X Y as the player's form gives them, below its menu bar.
+form_click() { click "$PLAYER_WIN" "$1" $((MENU_HEIGHT + $2)) "${3:-1}"; }
+
+choose_menu() { # ITEM: 1 "開檔", 2 "加檔", 3 "關閉"
+    click "$PLAYER_WIN" "${MENU_ITEMS[$(($1 - 1))]}" $((MENU_HEIGHT / 2))
+}
+
+press_button() { # BTN_*
+    click "$PLAYER_WIN" $((BAR_X + BAR_WIDTH * (2 * $1 + 1) / 10)) $((BAR_Y + BAR_HEIGHT / 2))
+}
+
+file_row_click() { # ROW [CLICKS]
+    form_click $((FILE_LIST_LEFT + 40)) $((FILE_LIST_TOP + 2 + FILE_ROW * $1 + FILE_ROW / 2)) "${2:-1}"
+}
+
+dir_row_click() { # ROW [CLICKS]
+    form_click 70 $((DIR_LIST_TOP + 2 + DIR_ROW * $1 + DIR_ROW / 2)) "${2:-1}"
+}
+
+# The row of a directory in the directory list: one per path component, "/" first.
+dir_row_of() {
+    local path=${1#/}
+    [ -z "$path" ] && echo 0 && return
+    awk -F/ '{print NF}' <<<"$path"
+}
+
+key() { x xdotool key --clearmodifiers "$@"; }
+
+# ---- what the speakers get ----------------------------------------------------
+
+# Reads the disk driver's file: sets FRAMES, LOUD (frames that are not silent)
+# and FREQ (the tone of the latest loud stretch, Hz).
+listen() {
+    local line
+    line=$("$PCM_PROBE" "$AUDIO_OUT")
+    FRAMES=$(sed 's/.*frames=\([0-9]*\).*/\1/' <<<"$line")
+    LOUD=$(sed 's/.*loud=\([0-9]*\).*/\1/' <<<"$line")
+    FREQ=$(sed 's/.*freq=\([0-9]*\).*/\1/' <<<"$line")
+}
+
+loud_beyond() { listen; [ "$LOUD" -gt "$1" ]; }
+
+# expect_sound_growing: the output gets at least 0.1 s more of sound.
+expect_sound_growing() {
+    listen
+    local before=$LOUD
+    wait_for 5 "sound reaching the output (loud frames stuck at $before)" loud_beyond $((before + 4410))
+}
+
+# expect_tone LOW HIGH: the tone now reaching the output lies within LOW..HIGH Hz.
+tone_within() {
+    listen
+    local before=$LOUD
+    sleep 0.1
+    listen
+    [ "$LOUD" -gt "$before" ] && [ "$FREQ" -ge "$1" ] && [ "$FREQ" -le "$2" ]
+}
+expect_tone() {
+    wait_for 6 "tone of $1..$2 Hz at the output (last seen: ${FREQ:-none} Hz)" tone_within "$1" "$2"
+}
+
+# expect_silence_holds: the sound stops growing (allowing the device's queue
+# to drain) and then stays stopped for half a second.
+sound_settled() {
+    listen
+    local before=$LOUD
+    sleep 0.15
+    listen
+    [ "$LOUD" -eq "$before" ]
+}
+expect_silence_holds() {
+    wait_for 3 "end of sound at the output (it keeps growing)" sound_settled
+    local settled=$LOUD
+    sleep 0.5
+    listen
+    [ "$LOUD" -eq "$settled" ] || fail "sound came back without a command: $settled -> $LOUD loud frames"
+}
+
+# ---- reports -----------------------------------------------------------------
+
+report_shown() {
+    REPORT_WIN=$(visible_windows "^${REPORT_TITLE}\$" | head -n 1)
+    [ -n "$REPORT_WIN" ]
+}
+
+# read_report: the text of the message box on screen, copied as a person would:
+# click into its text, select all, copy, and read the clipboard.
+read_report() {
+    local w
+    w=$(x xwininfo -id "$REPORT_WIN" | awk '/  Width:/ {print $2}')
+    click "$REPORT_WIN" $((w / 2)) 20
+    key ctrl+a ctrl+c
+    sleep 0.1
+    x xclip -o -selection clipboard 2>/dev/null || true
+}
+
+dismiss_report() {
+    x xdotool windowactivate --sync "$REPORT_WIN" >/dev/null 2>&1 || true
+    key Return
+    wait_for 5 "report window closing" no_report
+}
+no_report() { [ "$(window_count "^${REPORT_TITLE}\$")" -eq 0 ]; }

@@ -1,0 +1,47 @@
+# Loading by double-click and the five buttons, heard through the disk file.
+# tone.mp3 is 1 s of 440 Hz, then 4 s of 880 Hz.
+source "$(dirname "$0")/lib.sh"
+
+make_fixtures
+start_x
+start_player
+measure_player
+
+# Loading opens the file and plays nothing.
+file_row_click 3 2
+expect_title "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+sleep 0.5
+listen
+expect_eq "sound before Play" 0 "$LOUD"
+shot loaded
+
+press_button $BTN_PLAY
+expect_tone 400 480
+expect_tone 840 920
+shot playing
+
+# Prev goes back to the start and keeps playing.
+press_button $BTN_PREV
+expect_tone 400 480
+
+# Pause holds the sound; a second Pause resumes it.
+press_button $BTN_PAUSE
+expect_silence_holds
+shot paused
+press_button $BTN_PAUSE
+expect_sound_growing
+
+# Stop holds it too, and Play carries on from there.
+press_button $BTN_STOP
+expect_silence_holds
+press_button $BTN_PLAY
+expect_sound_growing
+
+# Next goes to the end, which stops; Play then starts again from the start.
+press_button $BTN_NEXT
+expect_silence_holds
+press_button $BTN_PLAY
+expect_tone 400 480
+
+close_player
+log "passed"

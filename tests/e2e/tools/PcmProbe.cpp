@@ -1,0 +1,82 @@
+// e2e_pcm FILE [RATE CHANNELS]
+// Reads what SDL's disk audio driver wrote (raw interleaved signed 16-bit,
+// native order, in the format the player opened the device with) and prints
+//   frames=<all frames> loud=<frames above the silence threshold> freq=<Hz>
+// where freq is the tone frequency of the most recent loud stretch, counted
+// from zero crossings of the first channel (0 when nothing is loud).
+// A missing file is reported as all zeros: the device is only opened on Play.
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr int kLoud = 500;           // well above dither, far below a test tone
+constexpr double kWindowSeconds = 0.2;
+constexpr double kGapSeconds = 0.002; // a tone of 250 Hz or more is never this quiet
+
+std::vector<std::int16_t> ReadSamples(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t), reinterpret_cast<char*>(samples.data()));
+    return samples;
+}
+
+bool Loud(const std::int16_t* frame, int channels)
+{
+    for (int c = 0; c < channels; ++c)
+        if (std::abs(frame[c]) > kLoud)
+            return true;
+    return false;
+}
+
+// Zero crossings of channel 0 over the last loud window before the last loud frame.
+double RecentFrequency(const std::vector<std::int16_t>& samples, std::size_t frames, int channels, int rate)
+{
+    std::size_t last = frames;
+    while (last > 0 && !Loud(&samples[(last - 1) * channels], channels))
+        --last;
+    if (last == 0)
+        return 0;
+    // A tone passes through quiet samples at each zero crossing: only a
+    // longer quiet gap ends the stretch.
+    std::size_t window = static_cast<std::size_t>(kWindowSeconds * rate);
+    std::size_t gap = static_cast<std::size_t>(kGapSeconds * rate);
+    std::size_t first = last, lastLoud = last;
+    while (first > 0 && last - first < window && lastLoud - first < gap)
+        if (Loud(&samples[(--first) * channels], channels))
+            lastLoud = first;
+    first = std::max(first, lastLoud);
+    int crossings = 0;
+    for (std::size_t f = first + 1; f < last; ++f)
+        if ((samples[(f - 1) * channels] < 0) != (samples[f * channels] < 0))
+            ++crossings;
+    double seconds = static_cast<double>(last - first) / rate;
+    return seconds > 0.02 ? crossings / 2.0 / seconds : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: %s FILE [RATE CHANNELS]\n", argv[0]);
+        return 2;
+    }
+    int rate = argc == 4 ? std::atoi(argv[2]) : 44100;
+    int channels = argc == 4 ? std::atoi(argv[3]) : 2;
+    std::vector<std::int16_t> samples = ReadSamples(argv[1]);
+    std::size_t frames = samples.size() / channels;
+    std::size_t loud = 0;
+    for (std::size_t f = 0; f < frames; ++f)
+        loud += Loud(&samples[f * channels], channels);
+    std::printf("frames=%zu loud=%zu freq=%.0f\n", frames, loud, RecentFrequency(samples, frames, channels, rate));
+    return 0;
+}
