@@ -10,7 +10,7 @@ packages=(
   fonts-wqy-zenhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame sox clang libclang-rt-14-dev
-  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick
+  xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
   pulseaudio pulseaudio-utils
 )
 

@@ -1,0 +1,48 @@
+# How the program ends, and that its command line changes nothing.
+source "$(dirname "$0")/lib.sh"
+
+# A screenshot of the player window once its lists have filled in.
+capture_player() { x import -window "$PLAYER_WIN" "$1" 2>/dev/null; }
+settled_capture() { # FILE
+    capture_player "${1%.png}-prev.png"
+    sleep 0.2
+    capture_player "$1"
+    same_image "$1" "${1%.png}-prev.png"
+}
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
+
+make_fixtures
+start_x
+
+# Closing the player ends the program while the add window is shown, and the
+# add window goes with it.
+start_player
+measure_player
+wait_for 5 "player window at rest" settled_capture "$WORK/plain.png"
+choose_menu 2
+wait_for 5 "add window" test "$(window_count '^addform$')" -eq 1
+shot add-window-shown
+close_player
+expect_eq "windows left after the end" 0 "$(window_count "^addform\$|^${PLAYER_TITLE}\$")"
+
+# Arguments that Qt, or a user, might expect to matter: the window still comes
+# up on this X display, at its place, looking exactly as without them, and no
+# file is loaded, so Play has nothing to play.
+start_player -platform offscreen -style fusion "$FIXTURES/tone.mp3"
+shot with-arguments
+expect_geometry "$PLAYER_WIN" "player window started with arguments" "$PLAYER_GEOMETRY"
+expect_eq "title with arguments" "$PLAYER_TITLE" "$(title_of "$PLAYER_WIN")"
+wait_for 5 "player window looking as it does without arguments" settled_capture "$WORK/with-arguments.png"
+same_image "$WORK/plain.png" "$WORK/with-arguments.png" ||
+    fail "the window looks different with arguments ($(compare -metric AE "$WORK/plain.png" "$WORK/with-arguments.png" null: 2>&1 || true) pixels differ)"
+measure_player
+press_button $BTN_PLAY
+wait_for 5 "report that nothing is open" report_shown
+log "report: $(read_report)"
+shot nothing-to-play
+dismiss_report
+listen
+expect_eq "sound with a file named on the command line" 0 "$LOUD"
+
+close_player
+log "passed"
