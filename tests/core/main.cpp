@@ -1,17 +1,8 @@
 // Tests of the component core run on Qt's offscreen platform.
 
-#include <QApplication>
-#include <gtest/gtest.h>
+#include "tests/support/GuiTestMain.h"
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Test discovery runs this binary too, with no display and no test environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    int qtArgc = 1;
-    char name[] = "core_tests";
-    char* qtArgv[] = {name, nullptr};
-    QApplication qt(qtArgc, qtArgv);
-    return RUN_ALL_TESTS();
+    return test_support::RunGuiTests(argc, argv);
 }

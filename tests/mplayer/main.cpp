@@ -3,9 +3,10 @@
 // handling reports is collected for the tests to look at.
 
 #include "tests/mplayer/PlayerWindow.h"
+#include "tests/support/GuiTestMain.h"
 #include "vcl/forms/TApplication.h"
 
-#include <QApplication>
+#include <QByteArray>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,24 +15,18 @@
 
 int main(int argc, char** argv)
 {
-    ::testing::InitGoogleTest(&argc, argv);
-    // Test discovery runs this binary too, outside the test environment.
-    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
     if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "disk");
     // Each process writes its own sound file, so tests run in parallel do not share one.
     auto sound = std::filesystem::temp_directory_path() / ("mplayer-tests-" + std::to_string(getpid()) + ".raw");
     qputenv("SDL_DISKAUDIOFILE", sound.string().c_str());
 
-    int qtArgc = 1;
-    char name[] = "mplayer_tests";
-    char* qtArgv[] = {name, nullptr};
-    QApplication qt(qtArgc, qtArgv);
-    TApplication application;
-    application.SetReporter(
-        [](const AnsiString&, const AnsiString& message) { mplayer_tests::Reports().push_back(message.str()); });
-    int status = RUN_ALL_TESTS();
+    int status = test_support::RunGuiTests(argc, argv, [] {
+        TApplication application;
+        application.SetReporter(
+            [](const AnsiString&, const AnsiString& message) { mplayer_tests::Reports().push_back(message.str()); });
+        return RUN_ALL_TESTS();
+    });
     std::filesystem::remove(sound);
     return status;
 }

@@ -1,0 +1,14 @@
+#pragma once
+// The main of a test program that needs Qt: runs its tests in-process on Qt's
+// offscreen platform (unless the environment names another), with a
+// QApplication alive for them. `run` runs the tests; a suite that needs more
+// around them (an application object, a sound file) wraps RUN_ALL_TESTS in it.
+
+#include <functional>
+
+namespace test_support {
+
+int RunGuiTests(int argc, char** argv, const std::function<int()>& run);
+int RunGuiTests(int argc, char** argv);
+
+} // namespace test_support
