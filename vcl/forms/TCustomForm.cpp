@@ -55,13 +55,9 @@ void TCustomForm::Hide() { window_->hide(); }
 void TCustomForm::Close() { window_->close(); }
 bool TCustomForm::Visible() const { return window_->isVisible(); }
 
-AnsiString TCustomForm::GetText() const
-{
-    return AnsiString(window_->windowTitle().toUtf8().toStdString());
-}
-
 void TCustomForm::SetText(const AnsiString& caption)
 {
+    caption_ = caption;
     window_->setWindowTitle(QString::fromUtf8(caption.c_str(), caption.Length()));
 }
 

@@ -27,7 +27,9 @@ public:
     void Close();
     bool Visible() const;
 
-    AnsiString GetText() const override;
+    // The caption keeps its exact bytes (a file name in it need not be valid
+    // UTF-8); the title bar shows what can be shown of them.
+    AnsiString GetText() const override { return caption_; }
     void SetText(const AnsiString& caption) override;
     void SetCaption(const AnsiString& caption) { SetText(caption); }
     void SetBounds(int left, int top, int width, int height) override;
@@ -60,6 +62,7 @@ private:
     void ApplyTabOrder();
 
     vcl::FormWindow* window_;
+    AnsiString caption_;
     TFont font_;
     TColor color_ = clBtnFace;
     TMainMenu* menu_ = nullptr;
