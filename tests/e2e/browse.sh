@@ -17,8 +17,8 @@ measure_player
 # Each entry made current puts its name in the edit box, and so in the
 # caption: walking the list with the keyboard reads it. The mask matches
 # regardless of case; the text file, the backup and "sub" stay out.
-file_row_click 0
-expect_title "$PLAYER_WIN" "$FIXTURES\\Album.mp3"
+first_row() { file_row_click 0; }
+retry_until first_row title_is "$PLAYER_WIN" "$FIXTURES\\Album.mp3"
 for name in bad.mp3 Other.MP3 tone.mp3; do
     key Down
     expect_title "$PLAYER_WIN" "$FIXTURES\\$name"

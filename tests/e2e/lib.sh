@@ -78,15 +78,36 @@ fail() {
     exit 1
 }
 
-# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds.
+# wait_for SECONDS WHAT COMMAND...: polls COMMAND until it succeeds. A
+# COMMAND may leave what it saw in SEEN, for the failure message.
 wait_for() {
     local seconds=$1 what=$2
     shift 2
     local deadline=$(($(date +%s%N) + seconds * 1000000000))
+    SEEN=""
     until "$@"; do
-        [ "$(date +%s%N)" -lt "$deadline" ] || fail "no $what within ${seconds}s"
+        [ "$(date +%s%N)" -lt "$deadline" ] || fail "no $what within ${seconds}s${SEEN:+ (last seen: $SEEN)}"
         sleep 0.05
     done
+}
+
+# retry_until ACTION_FUNCTION COMMAND...: does ACTION, and again (three times
+# at most) while COMMAND does not succeed within 2 s. For idempotent steps
+# whose first try may meet a list that is still filling in.
+retry_until() {
+    local action=$1 try
+    shift
+    for try in 1 2 3; do
+        $action
+        local deadline=$(($(date +%s%N) + 2000000000))
+        until "$@"; do
+            [ "$(date +%s%N)" -lt "$deadline" ] || break
+            sleep 0.05
+        done
+        "$@" && return 0
+        log "no effect yet (try $try): $action"
+    done
+    fail "no effect of $action${SEEN:+ (last seen: $SEEN)}"
 }
 
 expect_eq() { # WHAT EXPECTED ACTUAL
@@ -151,6 +172,7 @@ start_player() {
     APP_PID=$!
     wait_for 15 "player window titled $PLAYER_TITLE" player_window_shown
     wait_for 5 "frame around the player window" frame_known "$PLAYER_WIN"
+    wait_for 5 "player window at rest" window_settled "$PLAYER_WIN" "$WORK/at-rest.png"
 }
 
 player_window_shown() {
@@ -203,16 +225,27 @@ outer_geometry() {
     echo "$((cx - left)) $((cy - top)) $((cw + left + right)) $((ch + top + bottom))"
 }
 
-geometry_is() { [ "$(outer_geometry "$1")" = "$2" ]; }
+geometry_is() { SEEN=$(outer_geometry "$1"); [ "$SEEN" = "$2" ]; }
 
 expect_geometry() { # WIN WHAT "X Y W H"
-    wait_for 5 "$2 at x y w h = $3 (last seen: $(outer_geometry "$1"))" geometry_is "$1" "$3"
+    wait_for 5 "$2 at x y w h = $3" geometry_is "$1" "$3"
 }
 
-title_is() { [ "$(title_of "$1")" = "$2" ]; }
+title_is() { SEEN=$(title_of "$1"); [ "$SEEN" = "$2" ]; }
 
 expect_title() { # WIN EXPECTED
-    wait_for 5 "title '$2' (last seen: '$(title_of "$1")')" title_is "$1" "$2"
+    wait_for 5 "title '$2'" title_is "$1" "$2"
+}
+
+# The window's lists fill in from a background listing: wait until two
+# screenshots in a row are alike before a person would start clicking.
+capture_window() { x import -window "$1" "$2" 2>/dev/null; }
+same_image() { [ "$(compare -metric AE "$1" "$2" null: 2>&1 || true)" = "0" ]; }
+window_settled() { # WIN FILE
+    capture_window "$1" "${2%.png}-prev.png"
+    sleep 0.2
+    capture_window "$1" "$2"
+    same_image "$2" "${2%.png}-prev.png"
 }
 
 # ---- where to click ---------------------------------------------------------
@@ -294,10 +327,11 @@ tone_within() {
     local before=$LOUD
     sleep 0.1
     listen
+    SEEN="$FREQ Hz, $((LOUD - before)) new loud frames"
     [ "$LOUD" -gt "$before" ] && [ "$FREQ" -ge "$1" ] && [ "$FREQ" -le "$2" ]
 }
 expect_tone() {
-    wait_for 6 "tone of $1..$2 Hz at the output (last seen: ${FREQ:-none} Hz)" tone_within "$1" "$2"
+    wait_for 6 "tone of $1..$2 Hz at the output" tone_within "$1" "$2"
 }
 
 # expect_silence_holds: the sound stops growing (allowing the device's queue
@@ -305,7 +339,7 @@ expect_tone() {
 sound_settled() {
     listen
     local before=$LOUD
-    sleep 0.15
+    sleep 0.25
     listen
     [ "$LOUD" -eq "$before" ]
 }
