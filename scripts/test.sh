@@ -1,8 +1,35 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything in build/ and runs every test.
+# Installs what is missing, then builds and tests three ways:
+#   build/       the normal build: every test;
+#   build-fuzz/  clang with libFuzzer: each fuzz target for a short, fixed time
+#                from the seed corpus (fuzz/make-corpus.sh);
+#   build-asan/  AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer:
+#                every test again, and any report fails its test.
+# A failing pass does not skip the ones after it; the status says whether all
+# passed. A build that fails stops the script.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
+
+status=0
+
 cmake -S . -B build -G Ninja
 cmake --build build
-ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600
+ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=1
+
+cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
+  -DTOLVAR_FUZZ=ON -DTOLVAR_FUZZ_SECONDS=20
+cmake --build build-fuzz --target fuzzers
+ctest --test-dir build-fuzz -L fuzz --output-on-failure -j "$(nproc)" || status=1
+
+cmake -S . -B build-asan -G Ninja -DTOLVAR_SANITIZE=ON
+cmake --build build-asan
+# abort_on_error: a report ends the process with SIGABRT, which CTest counts
+# as a failure whatever the test's own exit code would have been.
+export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1
+export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
+# Third-party leaks only; each line says why it is there.
+export LSAN_OPTIONS=suppressions=$PWD/tests/leaks/lsan.supp:print_suppressions=0
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 || status=1
+
+exit $status

@@ -1,0 +1,31 @@
+#pragma once
+// Whether repeating something makes the heap grow. The count comes from the
+// allocator itself, so it sees memory that is still reachable (a list that
+// only grows, a cache never emptied) where LeakSanitizer sees nothing.
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace leak_tests {
+
+// Bytes the program's heap holds right now.
+std::int64_t HeapBytesInUse();
+
+struct Growth {
+    std::int64_t bytes = 0;
+    int rounds = 0;
+
+    double PerRound() const { return static_cast<double>(bytes) / rounds; }
+    std::string Describe() const;
+};
+
+// Runs `round` `warmup` times (caches and pools fill up), then `rounds` more,
+// and says how much the heap grew over the latter.
+Growth HeapGrowth(int warmup, int rounds, const std::function<void()>& round);
+
+// A round that keeps this many bytes or more is a leak; everything smaller
+// is allocator noise. The smallest block glibc hands out takes 32 bytes.
+inline constexpr std::int64_t kLeakBytesPerRound = 16;
+
+} // namespace leak_tests

@@ -1,0 +1,106 @@
+// Opening, playing and closing a file a thousand times, on the media device
+// alone and through the player window's media player: whatever a round
+// takes (decoder, file, playback thread, output, posted events) it gives back.
+
+#include "tests/leaks/HeapGrowth.h"
+
+#include "Unit1.h"
+#include "mci/Player.h"
+#include "mci/outputs/memory/MemoryOutput.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
+#include "vcl/forms/TApplication.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+
+namespace leak_tests {
+namespace {
+
+namespace ts = test_support;
+
+constexpr int kWarmup = 20;
+constexpr int kRounds = 1000;
+
+ts::ToneSpec ShortTone(int rate = 44100) { return {440.0, 0.5, rate, 2, 0.5}; }
+
+// A device that takes PCM as fast as it comes and keeps none of it, so what
+// it takes is no growth of ours.
+std::unique_ptr<mci::OutputFactory> ForgetfulOutputs()
+{
+    mci::MemoryDevice::Options options;
+    options.capture = false;
+    return std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>(options));
+}
+
+struct MediaCase {
+    std::string name;
+    std::function<std::string(const ts::TempDir&)> make;
+};
+
+// One of each decoder path: libmpg123 with the length in the header and with
+// the length left to the background scan, and libsndfile's containers.
+const MediaCase kMedia[] = {
+    {"Mp3WithInfoHeader", [](auto& d) { return ts::MakeMp3(d.path(), "a.mp3", ShortTone()).string(); }},
+    {"Mp3LengthByScan",
+     [](auto& d) {
+         ts::Mp3Spec spec;
+         spec.info_header = false;
+         return ts::MakeMp3(d.path(), "a.mp3", ShortTone(), spec).string();
+     }},
+    {"Wav", [](auto& d) { return ts::MakeWav(d.path(), "a.wav", ShortTone()).string(); }},
+    {"Flac", [](auto& d) { return ts::MakeSoundFile(d.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac).string(); }},
+    {"OggVorbis",
+     [](auto& d) { return ts::MakeSoundFile(d.path(), "a.ogg", ShortTone(), ts::SoundFileKind::OggVorbis).string(); }},
+};
+
+void PrintTo(const MediaCase& media, std::ostream* out) { *out << media.name; }
+
+class PlayerRounds : public ::testing::TestWithParam<MediaCase> {
+protected:
+    ts::TempDir dir_;
+    const std::string path_ = GetParam().make(dir_);
+};
+
+TEST_P(PlayerRounds, OpenPlayCloseOnTheDeviceKeepsNothing)
+{
+    mci::Player player(nullptr, ForgetfulOutputs());
+    const Growth growth = HeapGrowth(kWarmup, kRounds, [&] {
+        player.Open(path_);
+        player.Play();
+        player.Close();
+    });
+    EXPECT_LT(growth.bytes, kRounds * kLeakBytesPerRound) << growth.Describe();
+}
+
+TEST_P(PlayerRounds, OpenPlayCloseOnThePlayerWindowKeepsNothing)
+{
+    TApplication application;
+    application.SetReporter([](const AnsiString&, const AnsiString& message) {
+        ADD_FAILURE() << "reported: " << message.str();
+    });
+    application.CreateForm(&mainform);
+    TMediaPlayer& player = *mainform->MediaPlayer1;
+    player.SetOutputs(ForgetfulOutputs());
+    player.FileName = path_;
+    const Growth growth = HeapGrowth(kWarmup, kRounds, [&] {
+        player.Open();
+        player.Play();
+        player.Close();
+        // Events of the closed file are still queued; they must be taken and dropped, not pile up.
+        QApplication::processEvents();
+    });
+    mainform = nullptr;
+    EXPECT_LT(growth.bytes, kRounds * kLeakBytesPerRound) << growth.Describe();
+}
+
+INSTANTIATE_TEST_SUITE_P(Media, PlayerRounds, ::testing::ValuesIn(kMedia),
+                         [](const auto& info) { return info.param.name; });
+
+} // namespace
+} // namespace leak_tests

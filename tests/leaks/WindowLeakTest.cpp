@@ -1,0 +1,81 @@
+// Building the program's three windows as its entry routine does, showing
+// the player window and destroying them all, a hundred times: each round
+// gives back every control, menu, Qt widget and directory listing it made.
+
+#include "tests/leaks/HeapGrowth.h"
+
+#include "Unit1.h"
+#include "Unit2.h"
+#include "Unit3.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
+#include "vcl/forms/TApplication.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPixmapCache>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace leak_tests {
+namespace {
+
+namespace ts = test_support;
+
+// The windows list the working directory: give them one with files to list.
+class InDirectory {
+public:
+    explicit InDirectory(const std::filesystem::path& dir) : previous_(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(dir);
+    }
+    ~InDirectory() { std::filesystem::current_path(previous_); }
+
+private:
+    std::filesystem::path previous_;
+};
+
+void BuildShowAndDestroyTheWindows()
+{
+    {
+        TApplication application;
+        application.SetReporter([](const AnsiString&, const AnsiString& message) {
+            ADD_FAILURE() << "reported: " << message.str();
+        });
+        application.Initialize();
+        application.CreateForm(&mainform);
+        application.CreateForm(&openform);
+        application.CreateForm(&addform);
+        mainform->Show();
+        QApplication::processEvents();
+    }
+    mainform = nullptr;
+    openform = nullptr;
+    addform = nullptr;
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+}
+
+TEST(WindowRounds, BuildingAndDestroyingTheThreeWindowsKeepsNothing)
+{
+    ts::TempDir dir;
+    for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
+        ts::MakeMp3(dir.path(), name, {440.0, 0.2, 44100, 2, 0.5});
+    std::filesystem::create_directory(dir / "album");
+    InDirectory inside(dir.path());
+    // The style caches what it paints under keys holding the palette's serial
+    // number, new with every window; Qt bounds that cache and purges its keys
+    // on a 30-second timer. Without it, what a round keeps is ours.
+    const int cacheLimit = QPixmapCache::cacheLimit();
+    QPixmapCache::setCacheLimit(0);
+
+    constexpr int kWarmup = 5;
+    constexpr int kRounds = 100;
+    const Growth growth = HeapGrowth(kWarmup, kRounds, BuildShowAndDestroyTheWindows);
+    QPixmapCache::setCacheLimit(cacheLimit);
+    EXPECT_LT(growth.bytes, kRounds * kLeakBytesPerRound) << growth.Describe();
+}
+
+} // namespace
+} // namespace leak_tests
