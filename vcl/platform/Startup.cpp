@@ -7,8 +7,28 @@
 
 #include <QApplication>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Qt gives up on a fatal error (no display to connect to, no platform plugin)
+// by aborting. Say why on the terminal and end as a failed start-up does.
+void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type != QtFatalMsg) {
+        std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
+        return;
+    }
+    std::fprintf(stderr, "tolvar-mp3 cannot start: %s\n", message.toLocal8Bit().constData());
+    std::_Exit(1);
+}
+
+} // namespace
+
 int main()
 {
+    qInstallMessageHandler(ReportFatal);
     static char programName[] = "tolvar-mp3";
     static char* arguments[] = {programName, nullptr};
     int count = 1;
