@@ -7,6 +7,7 @@
 #include "vcl/classes/ValueConvert.h"
 #include "vcl/stream/FormObject.h"
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <functional>
 #include <string>
@@ -90,7 +91,7 @@ public:
             context.AddReference(linked, [&target, setter, linked](TComponent* component) {
                 auto* typed = dynamic_cast<R*>(component);
                 if (!typed)
-                    throw Exception("\"" + linked + "\" is not a component of the kind this link needs");
+                    throw Exception(msg::WrongLinkKind(linked));
                 (target.*setter)(typed);
             });
         });
@@ -122,7 +123,7 @@ private:
     {
         auto* typed = dynamic_cast<T*>(&target);
         if (!typed)
-            throw Exception("the property belongs to another kind of object");
+            throw Exception(msg::PropertyOfAnotherKind());
         return *typed;
     }
 

@@ -3,6 +3,7 @@
 #include "vcl/classes/NameCompare.h"
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <algorithm>
 
@@ -26,7 +27,7 @@ TComponent* TComponent::FindComponent(const AnsiString& name) const
 TComponent* TComponent::InsertComponent(std::unique_ptr<TComponent> component)
 {
     if (component->owner_ != this)
-        throw Exception("Component \"" + component->Name() + "\" was made for another owner");
+        throw Exception(vcl::msg::MadeForAnotherOwner(component->Name().str()));
     TComponent* raw = component.get();
     components_.push_back(std::move(component));
     for (const auto& sibling : components_)
@@ -67,7 +68,7 @@ void TComponent::SetParentComponent(TComponent* parent)
     // A component without a place of its own may sit directly in its owner.
     if (parent == owner_)
         return;
-    throw Exception("Component \"" + Name() + "\" cannot be placed inside \"" + parent->Name() + "\"");
+    throw Exception(vcl::msg::CannotBePlacedInside(Name().str(), parent->Name().str()));
 }
 
 void TComponent::Notification(TComponent*, TOperation) {}

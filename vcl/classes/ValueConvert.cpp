@@ -1,6 +1,7 @@
 #include "vcl/classes/ValueConvert.h"
 
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 namespace vcl {
 
@@ -11,7 +12,7 @@ namespace {
 
 [[noreturn]] void Expected(const char* what, const Value& found)
 {
-    throw Exception(std::string("expected ") + what + ", found " + DescribeValue(found));
+    throw Exception(msg::ExpectedValue(what, DescribeValue(found)));
 }
 
 void AppendUtf8(std::string& out, char32_t code)
@@ -113,7 +114,7 @@ std::int64_t AsIdentOrInteger(const Value& value, const IdentTable& names)
         return AsInteger(value);
     if (auto known = names.ValueOf(value.bytes))
         return *known;
-    throw Exception("\"" + value.bytes + "\" is not a known " + names.Kind());
+    throw Exception(msg::UnknownName(value.bytes, names.Kind()));
 }
 
 unsigned AsSet(const Value& value, const SetTable& elements)
@@ -124,7 +125,7 @@ unsigned AsSet(const Value& value, const SetTable& elements)
     for (const auto& name : value.set) {
         auto bit = elements.BitOf(name);
         if (!bit)
-            throw Exception("\"" + name + "\" is not a known " + elements.Kind());
+            throw Exception(msg::UnknownName(name, elements.Kind()));
         bits |= 1u << *bit;
     }
     return bits;

@@ -2,6 +2,7 @@
 
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <cerrno>
 #include <sys/stat.h>
@@ -40,7 +41,7 @@ OpenDirectory OpenDirectory::Open(const std::string& path)
 {
     DIR* dir = opendir(path.c_str());
     if (!dir)
-        throw EInOutError("Cannot open directory \"" + path + "\": " + ErrorText(errno));
+        throw EInOutError(msg::CannotOpenDirectory(path, ErrorText(errno)));
     return OpenDirectory(path, dir);
 }
 
@@ -53,7 +54,7 @@ std::vector<DirectoryEntry> OpenDirectory::Read(const ListingRule& rule, const s
         const dirent* entry = readdir(dir_.get());
         if (!entry) {
             if (errno != 0)
-                throw EInOutError("Cannot read directory \"" + path_ + "\": " + ErrorText(errno));
+                throw EInOutError(msg::CannotReadDirectory(path_, ErrorText(errno)));
             break;
         }
         if (!rule.AdmitsName(entry->d_name))

@@ -2,6 +2,7 @@
 
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <algorithm>
 #include <array>
@@ -169,7 +170,7 @@ std::vector<Drive> MountedDrives()
     std::ifstream file(table, std::ios::binary);
     std::ostringstream text;
     if (!(file && text << file.rdbuf()))
-        throw EInOutError(std::string("Cannot read the list of drives from ") + table + ": " + ErrorText(errno));
+        throw EInOutError(msg::CannotReadDriveList(table, ErrorText(errno)));
     std::vector<Drive> drives = ParseMountInfo(text.str(), ReadVolumeLabels());
     std::erase_if(drives, [](const Drive& drive) {
         struct stat info {};

@@ -1,6 +1,7 @@
 #include "vcl/filectrl/PathNames.h"
 
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <cerrno>
 #include <cstring>
@@ -87,7 +88,7 @@ std::string CurrentDirectory()
     std::string buffer(256, '\0');
     while (!getcwd(buffer.data(), buffer.size())) {
         if (errno != ERANGE)
-            throw EInOutError("Cannot read the current directory: " + ErrorText(errno));
+            throw EInOutError(msg::CannotReadCurrentDirectory(ErrorText(errno)));
         buffer.resize(buffer.size() * 2);
     }
     buffer.resize(std::strlen(buffer.c_str()));

@@ -6,6 +6,7 @@
 #include "vcl/filectrl/TDirectoryListBox.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <QComboBox>
 
@@ -55,7 +56,7 @@ void TDriveComboBox::PickDrive(int index)
     RefreshDrives();
     int now = Find(mountPoint);
     if (now < 0)
-        throw EInOutError("Drive \"" + mountPoint + "\" is no longer mounted");
+        throw EInOutError(vcl::msg::DriveNoLongerMounted(mountPoint));
     if (dirList_)
         dirList_->SetDirectory(mountPoint); // throws, and the old pick stays, if it cannot be opened
     Show(now);

@@ -5,6 +5,7 @@
 #include "vcl/classes/NameCompare.h"
 #include "vcl/classes/TComponent.h"
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <functional>
 #include <string>
@@ -26,7 +27,7 @@ public:
         fields_.push_back({std::move(name), [member](TCustomForm& form, TComponent* component) {
                                auto* typed = dynamic_cast<C*>(component);
                                if (!typed)
-                                   throw Exception("the form's member of that name holds another kind of component");
+                                   throw Exception(msg::MemberOfAnotherKind());
                                static_cast<F&>(form).*member = typed;
                            }});
         return std::move(*this);

@@ -5,6 +5,7 @@
 #include "vcl/forms/ComponentClasses.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/stream/FormStream.h"
+#include "vcl/system/Messages.h"
 
 #include <string>
 #include <vector>
@@ -27,7 +28,7 @@ public:
     {
         component_ = root.name.empty() ? "the root object" : root.name;
         if (!SameName(root.className, form_.GetFormClass().Name()))
-            Fail("", "the stream describes a " + root.className + ", not a " + form_.GetFormClass().Name());
+            Fail("", msg::WrongFormClass(root.className, form_.GetFormClass().Name()));
         form_.SetName(root.name);
         form_.SetLoading(true);
         ApplyProperties(form_, root);
@@ -46,17 +47,14 @@ public:
     {
         TNotifyEvent method = form_.GetFormClass().FindMethod(form_, name);
         if (!method)
-            throw Exception("the form has no handler named \"" + name + "\"");
+            throw Exception(msg::NoSuchHandler(name));
         return method;
     }
 
 private:
     [[noreturn]] void Fail(const std::string& property, const std::string& what) const
     {
-        std::string where = "Form \"" + formName_ + "\", component \"" + component_ + "\"";
-        if (!property.empty())
-            where += ", property \"" + property + "\"";
-        throw EReadError(where + ": " + what);
+        throw EReadError(msg::InForm(msg::FormPlace(formName_, component_, property), what));
     }
 
     void Create(TComponent& parent, const stream::Object& object)
@@ -65,11 +63,11 @@ private:
         property_.clear();
         ComponentFactory factory = FindComponentClass(object.className);
         if (!factory)
-            Fail("", "there is no component kind named " + object.className);
+            Fail("", msg::NoComponentKind(object.className));
         if (object.name.empty())
-            Fail("", "a " + object.className + " without a name cannot be linked to the form");
+            Fail("", msg::UnnamedComponent(object.className));
         if (form_.FindComponent(object.name) || SameName(object.name, form_.Name().str()))
-            Fail("", "the name is used twice");
+            Fail("", msg::NameUsedTwice());
         TComponent* component = factory(&form_);
         component->SetName(object.name);
         component->SetLoading(true);
@@ -108,14 +106,14 @@ private:
             std::size_t dot = path.find('.');
             const PropertyInfo* info = target->Properties().Find(path.substr(0, dot));
             if (!info)
-                throw Exception("there is no such property");
+                throw Exception(msg::NoSuchProperty());
             if (dot == std::string_view::npos) {
                 if (!info->assign)
-                    throw Exception("the property holds an object and takes no value of its own");
+                    throw Exception(msg::PropertyTakesNoValue());
                 return info->assign(*target, property.value, *this);
             }
             if (!info->object)
-                throw Exception("the property holds no object to set \"" + std::string(path.substr(dot + 1)) + "\" on");
+                throw Exception(msg::PropertyHoldsNoObject(path.substr(dot + 1)));
             target = info->object(*target);
             path.remove_prefix(dot + 1);
         }
@@ -129,7 +127,7 @@ private:
                                      ? &form_
                                      : form_.FindComponent(AnsiString(fixup.linked));
             if (!linked)
-                Fail(fixup.property, "there is no component named \"" + fixup.linked + "\"");
+                Fail(fixup.property, msg::NoComponentNamed(fixup.linked));
             try {
                 fixup.resolve(linked);
             } catch (const Exception& error) {

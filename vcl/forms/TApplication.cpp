@@ -2,6 +2,7 @@
 
 #include "vcl/forms/Dispatch.h"
 #include "vcl/resources/Resources.h"
+#include "vcl/system/Messages.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -74,7 +75,7 @@ void TApplication::HandleException(const std::exception_ptr& error) noexcept
         }
     } catch (...) {
         // Reporting itself failed (no memory for a message box): nothing is left to tell.
-        std::fputs("Tolvar MP3: an error could not be reported\n", stderr);
+        std::fputs(vcl::msg::ReportFailed(), stderr);
     }
 }
 
@@ -100,7 +101,7 @@ void Guarded(const std::function<void()>& action) noexcept
         if (Application)
             Application->HandleException(std::current_exception());
         else
-            std::fputs("Tolvar MP3: an error was raised with no application to report it\n", stderr);
+            std::fputs(msg::NoApplicationToReport(), stderr);
     }
 }
 

@@ -7,6 +7,7 @@
 #include "vcl/forms/TApplication.h"
 #include "vcl/menus/TMainMenu.h"
 #include "vcl/resources/Resources.h"
+#include "vcl/system/Messages.h"
 
 #include <QPalette>
 #include <algorithm>
@@ -40,7 +41,7 @@ void TCustomForm::LoadFromResource()
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     auto bytes = vcl::FindResource(resource);
     if (bytes.empty())
-        throw EReadError("Form \"" + resource + "\" is missing from the program: it was not built in");
+        throw EReadError(vcl::msg::FormNotBuiltIn(resource));
     vcl::LoadForm(*this, bytes, resource);
 }
 

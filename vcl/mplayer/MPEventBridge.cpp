@@ -1,6 +1,7 @@
 #include "vcl/mplayer/MPEventBridge.h"
 
 #include "vcl/forms/Dispatch.h"
+#include "vcl/system/Messages.h"
 
 #include <QMetaObject>
 
@@ -19,7 +20,7 @@ void MPEventBridge::OnMciEvent(mci::Event event, const std::string& message) noe
     } catch (...) {
         // Only running out of memory for the message gets here; the player
         // stays usable and its buttons catch up on the next command.
-        std::fputs("Tolvar MP3: a playback event could not be passed on\n", stderr);
+        std::fputs(msg::EventNotPassedOn(), stderr);
     }
 }
 

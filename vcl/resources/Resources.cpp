@@ -1,6 +1,7 @@
 #include "vcl/resources/Resources.h"
 
 #include "vcl/system/Exception.h"
+#include "vcl/system/Messages.h"
 
 #include <algorithm>
 #include <vector>
@@ -53,8 +54,7 @@ std::span<const std::uint8_t> FindResource(std::string_view name)
     if (found == embedded.end())
         return {};
     if (std::find_if(found + 1, embedded.end(), match) != embedded.end())
-        throw Exception("Resource \"" + std::string(name)
-                        + "\" is embedded twice in the program; each name must be embedded once");
+        throw Exception(msg::ResourceEmbeddedTwice(name));
     return found->bytes;
 }
 
