@@ -52,7 +52,9 @@ sound_files() {
   tone 8000 1 0.2 "$media/pcm.wav"
   tone 8000 2 0.2 "$media/pcm.aiff"
   tone 8000 1 0.2 "$media/lossless.flac"
-  tone 8000 1 0.3 "$media/vorbis.ogg"
+  # Vorbis has no bit depth: sox takes the tone from a WAV instead.
+  tone 8000 1 0.3 "$scratch/mono8-long.wav"
+  sox "$scratch/mono8-long.wav" "$media/vorbis.ogg"
 }
 
 regressions() {
