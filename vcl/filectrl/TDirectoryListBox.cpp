@@ -3,14 +3,13 @@
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/filectrl/EntryModel.h"
 #include "vcl/filectrl/EntryView.h"
+#include "vcl/filectrl/FolderIcons.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/TFileListBox.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/stdctrls/TLabel.h"
 
-#include <QApplication>
-#include <QStyle>
 #include <QWidget>
 
 #include <algorithm>
@@ -36,9 +35,7 @@ TDirectoryListBox::TDirectoryListBox(TComponent* AOwner)
       slots_(std::make_unique<QObject>()),
       directory_(vcl::StartingDirectory())
 {
-    QStyle* style = QApplication::style();
-    model_->SetFolderIcons(style->standardIcon(QStyle::SP_DirClosedIcon),
-                           style->standardIcon(QStyle::SP_DirOpenIcon));
+    model_->SetFolderIcons(vcl::ClosedFolderIcon(), vcl::OpenFolderIcon());
     view_->setModel(model_);
     view_->setSelectionMode(QAbstractItemView::SingleSelection);
     view_->onEnter = [this](const QModelIndex& index) { vcl::Guarded([&] { Open(index); }); };

@@ -3,8 +3,8 @@
 #include "vcl/classes/PropertyTable.h"
 
 #include <QFont>
-#include <QFontDatabase>
 #include <QString>
+#include <QStringList>
 
 namespace {
 
@@ -39,10 +39,11 @@ const vcl::PropertyTable& TFont::ClassProperties()
 
 QFont TFont::ToQFont() const
 {
-    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
-    QString family = QString::fromUtf8(name_.c_str());
-    if (QFontDatabase::hasFamily(family))
-        font.setFamily(family);
+    // Asking whether the family exists would load the whole font database at
+    // start-up; fontconfig falls back to the sans font by itself.
+    QFont font;
+    font.setFamilies(QStringList{QString::fromUtf8(name_.c_str()), QStringLiteral("sans-serif")});
+    font.setStyleHint(QFont::SansSerif);
     // A negative height is the character height without leading: Qt's pixel size.
     font.setPixelSize(height_ < 0 ? -height_ : (height_ > 0 ? height_ : 11));
     font.setBold(style_ & (1u << fsBold));
