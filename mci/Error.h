@@ -6,8 +6,8 @@
 namespace mci {
 
 // Every failure of the media control interface. The message names the file
-// and says what is wrong with it in words the user can act on; kind() lets
-// the caller react without parsing the text.
+// and says what is wrong with it in words the user can act on (every text is
+// in mci/Messages.h); kind() lets the caller react without parsing the text.
 class Error : public std::runtime_error {
  public:
   enum class Kind {

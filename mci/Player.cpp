@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "mci/Messages.h"
 #include "mci/outputs/sdl/SdlOutput.h"
 #include "mci/playback/Session.h"
 #include "mci/probe/DeviceChooser.h"
@@ -67,7 +68,7 @@ std::int64_t Player::LengthMs() const {
 }
 
 Session& Player::OpenSession() const {
-  if (!session_) throw Error(Error::Kind::NotOpen, "No file is open: open an audio file first.");
+  if (!session_) throw Error(Error::Kind::NotOpen, msg::NotOpen());
   return *session_;
 }
 

@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 
 namespace mci {
 namespace {
@@ -15,21 +16,21 @@ namespace {
   switch (err) {
     case ENOENT:
     case ENOTDIR:
-      throw Error(Error::Kind::FileMissing, path + ": the file does not exist (it may have been moved or deleted).");
+      throw Error(Error::Kind::FileMissing, msg::FileMissing(path));
     case EACCES:
     case EPERM:
-      throw Error(Error::Kind::NoPermission, path + ": permission denied; you are not allowed to read this file.");
+      throw Error(Error::Kind::NoPermission, msg::NoPermission(path));
     case EISDIR:
-      throw Error(Error::Kind::IsDirectory, path + ": this is a folder, not an audio file.");
+      throw Error(Error::Kind::IsDirectory, msg::IsDirectory(path));
     default:
-      throw Error(Error::Kind::Other, path + ": the file cannot be opened (" + std::strerror(err) + ").");
+      throw Error(Error::Kind::Other, msg::CannotOpen(path, std::strerror(err)));
   }
 }
 
 }  // namespace
 
 File File::OpenForReading(const std::string& path) {
-  if (path.empty()) throw Error(Error::Kind::FileMissing, "No file name was given.");
+  if (path.empty()) throw Error(Error::Kind::FileMissing, msg::NoFileName());
   // Non-blocking, so that a named pipe cannot hang the caller; such names are refused below.
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) ThrowOpenError(path, errno);
@@ -45,7 +46,7 @@ File File::OpenForReading(const std::string& path) {
   }
   if (!S_ISREG(st.st_mode)) {
     ::close(fd);
-    throw Error(Error::Kind::NotAudio, path + ": this is a device or pipe, not an audio file this player can play.");
+    throw Error(Error::Kind::NotAudio, msg::NotRegularFile(path));
   }
   return File(fd, path, st.st_size);
 }
@@ -76,7 +77,7 @@ std::optional<std::size_t> File::TryReadAt(std::int64_t offset, std::span<std::b
 
 std::size_t File::ReadAt(std::int64_t offset, std::span<std::byte> out) const {
   if (const auto got = TryReadAt(offset, out)) return *got;
-  throw Error(Error::Kind::Other, path_ + ": the file cannot be read (" + std::strerror(errno) + ").");
+  throw Error(Error::Kind::Other, msg::CannotRead(path_, std::strerror(errno)));
 }
 
 }  // namespace mci

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 #include "mci/decoders/mpg123/Mpg123Decoder.h"
 #include "mci/decoders/sndfile/SndfileDecoder.h"
 #include "mci/io/File.h"
@@ -42,15 +43,12 @@ std::int64_t AudioEnd(const File& file, std::int64_t begin) {
 
 [[noreturn]] void ThrowNotAudio(const File& file, bool tagged) {
   if (file.size() == 0) {
-    throw Error(Error::Kind::Damaged, file.path() + ": the file is empty (0 bytes); it was damaged or not copied completely.");
+    throw Error(Error::Kind::Damaged, msg::EmptyFile(file.path()));
   }
   if (tagged) {
-    throw Error(Error::Kind::Damaged,
-                file.path() + ": the file has an MP3 tag but no playable MPEG audio after it; it is damaged or incomplete.");
+    throw Error(Error::Kind::Damaged, msg::TagWithoutAudio(file.path()));
   }
-  throw Error(Error::Kind::NotAudio, file.path() +
-                                         ": this is not an audio file this player can play "
-                                         "(it is neither MPEG audio nor WAV, AIFF, FLAC or Ogg).");
+  throw Error(Error::Kind::NotAudio, msg::NotAudio(file.path()));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 
 namespace mci {
 
@@ -13,8 +14,7 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio, 
   int channels = 0;
   int encoding = 0;
   if (mpg123_getformat(handle_.get(), &rate, &channels, &encoding) != MPG123_OK) {
-    throw Error(Error::Kind::Damaged,
-                file_->path() + ": no playable MPEG audio frame was found; the file is damaged or incomplete.");
+    throw Error(Error::Kind::Damaged, msg::NoMpegFrame(file_->path()));
   }
   handle_.FixFormat(rate, channels);
   format_ = {static_cast<int>(rate), channels};
@@ -30,13 +30,13 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out) {
     if (done > 0 || result == MPG123_DONE) return done / frame_bytes;
     // A new format notice (the output stays fixed) delivers no samples: read on.
     if (result == MPG123_NEW_FORMAT || result == MPG123_OK) continue;
-    throw DecodeError(file_->path() + ": the MP3 stream cannot be decoded further (" + handle_.LastError() + ").");
+    throw DecodeError(msg::Mp3CannotDecode(file_->path(), handle_.LastError()));
   }
 }
 
 void Mpg123Decoder::Seek(std::int64_t frame) {
   if (mpg123_seek(handle_.get(), static_cast<off_t>(frame), SEEK_SET) < 0) {
-    throw DecodeError(file_->path() + ": cannot seek in the MP3 stream (" + handle_.LastError() + ").");
+    throw DecodeError(msg::Mp3CannotSeek(file_->path(), handle_.LastError()));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 
 namespace mci {
 namespace {
@@ -44,7 +45,7 @@ off_t RangeReader::Seek(void* self, off_t offset, int whence) {
 }
 
 Mpg123Handle::Mpg123Handle(const std::string& path) : path_(path), handle_(mpg123_new(nullptr, nullptr)) {
-  if (!handle_) throw Error(Error::Kind::Other, path + ": the MP3 decoder could not be started.");
+  if (!handle_) throw Error(Error::Kind::Other, msg::Mp3DecoderNotStarted(path));
   mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
   // Damage in the middle of a file can be longer than the default resync window.
   mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
@@ -66,7 +67,7 @@ Mpg123Handle::~Mpg123Handle() { mpg123_delete(handle_); }
 void Mpg123Handle::Open(RangeReader& reader) {
   if (mpg123_replace_reader_handle(handle_, &RangeReader::Read, &RangeReader::Seek, nullptr) != MPG123_OK ||
       mpg123_open_handle(handle_, &reader) != MPG123_OK) {
-    throw Error(Error::Kind::Damaged, path_ + ": the MP3 stream cannot be opened (" + LastError() + ").");
+    throw Error(Error::Kind::Damaged, msg::Mp3CannotOpen(path_, LastError()));
   }
 }
 

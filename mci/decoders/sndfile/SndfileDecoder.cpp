@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 
 namespace mci {
 
@@ -13,9 +14,8 @@ SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, 
                    &SndfileHandle::Tell};
   sndfile_ = sf_open_virtual(&io, SFM_READ, &info_, this);
   if (!sndfile_) {
-    throw Error(Error::Kind::Damaged, file_->path() + ": this " + ContainerName(container) +
-                                          " file cannot be played (" + sf_strerror(nullptr) +
-                                          "); it may be damaged.");
+    throw Error(Error::Kind::Damaged, msg::SoundFileCannotOpen(file_->path(), ContainerName(container),
+                                                               sf_strerror(nullptr)));
   }
   // Lossy and float streams overshoot full scale now and then: clip those samples rather than wrap them around.
   sf_command(sndfile_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -51,7 +51,7 @@ sf_count_t SndfileHandle::Tell(void* self) { return static_cast<SndfileHandle*>(
 SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container)
     : path_(file->path()), handle_(std::move(file), audio, container) {
   if (handle_.info().frames <= 0) {
-    throw Error(Error::Kind::Damaged, path_ + ": this " + ContainerName(container) + " file holds no audio.");
+    throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(path_, ContainerName(container)));
   }
 }
 
@@ -66,8 +66,7 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out) {
   const sf_count_t got = sf_readf_short(handle_.get(), out.data(), wanted);
   // A read cut short by an error still hands over what it decoded; the error follows on the next read.
   if (got < wanted && sf_error(handle_.get()) != SF_ERR_NO_ERROR) {
-    failure_ = path_ + ": the audio cannot be decoded further (" + sf_strerror(handle_.get()) +
-               "); the file may be damaged.";
+    failure_ = msg::AudioCannotDecode(path_, sf_strerror(handle_.get()));
     if (got <= 0) throw DecodeError(*failure_);
   }
   return got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -76,7 +75,7 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out) {
 void SndfileDecoder::Seek(std::int64_t frame) {
   failure_.reset();
   if (sf_seek(handle_.get(), frame, SEEK_SET) < 0) {
-    throw DecodeError(path_ + ": cannot seek in the audio (" + sf_strerror(handle_.get()) + ").");
+    throw DecodeError(msg::AudioCannotSeek(path_, sf_strerror(handle_.get())));
   }
 }
 

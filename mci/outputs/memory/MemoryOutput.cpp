@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 
 namespace mci {
 namespace {
@@ -38,7 +39,7 @@ class MemoryOutput final : public Output {
 
   std::optional<std::string> Failure() const override {
     if (device_->plugged()) return std::nullopt;
-    return "The memory audio device was unplugged.";
+    return msg::MemoryDeviceLost();
   }
 
   std::int64_t BufferedFrames() const override { return 0; }
@@ -123,7 +124,7 @@ MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) :
 
 std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source) {
   if (!device_->plugged()) {
-    throw Error(Error::Kind::NoOutput, "No audio output available: the memory audio device is unplugged.");
+    throw Error(Error::Kind::NoOutput, msg::MemoryDeviceUnplugged());
   }
   device_->Opened(format);
   return std::make_unique<MemoryOutput>(device_, format, source);

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 
 namespace mci {
 
 SdlAudioSubsystem::SdlAudioSubsystem() {
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    throw Error(Error::Kind::NoOutput, std::string("No audio output available: no sound system could be started (") +
-                                           SDL_GetError() + "). Check that a sound device or sound server is running.");
+    throw Error(Error::Kind::NoOutput, msg::NoSoundSystem(SDL_GetError()));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "mci/Error.h"
+#include "mci/Messages.h"
 #include "mci/outputs/sdl/SdlAudioSubsystem.h"
 
 namespace mci {
@@ -28,8 +29,7 @@ class SdlOutput final : public Output {
     // No changes allowed: where the device differs, SDL converts for us.
     device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_, 0);
     if (device_ == 0) {
-      throw Error(Error::Kind::NoOutput, std::string("No audio output available: the sound device cannot be opened (") +
-                                             SDL_GetError() + "). Check that a sound device is connected and not in use.");
+      throw Error(Error::Kind::NoOutput, msg::SoundDeviceCannotOpen(SDL_GetError()));
     }
   }
 
@@ -42,7 +42,7 @@ class SdlOutput final : public Output {
 
   std::optional<std::string> Failure() const override {
     if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED) return std::nullopt;
-    return "The audio output device was lost (disconnected or its sound server stopped); playback has stopped.";
+    return msg::SoundDeviceLost();
   }
 
   std::int64_t BufferedFrames() const override { return obtained_.samples; }

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <string>
+
+// Every text the media control interface puts in an Error, a DecodeError or
+// an event, in one place. Each function is named for the fault and takes the
+// facts (the file, the decoder's or the sound system's own reason) and gives
+// the whole message: it names the file first and says what is wrong in words
+// a user can act on.
+//
+// mci keeps its own table rather than handing bare facts up for the
+// component library to word: mci knows nothing above it, its messages are
+// complete where they are raised, and its tests check the words the user
+// will read. Error::kind() is there for callers that react to a fault; the
+// text is only ever shown.
+
+namespace mci::msg {
+
+// ---- Opening a file ----
+std::string NoFileName();
+std::string FileMissing(const std::string& path);
+std::string NoPermission(const std::string& path);
+std::string IsDirectory(const std::string& path);
+std::string NotRegularFile(const std::string& path);
+// `cause` is the system's reason, as strerror gives it.
+std::string CannotOpen(const std::string& path, const std::string& cause);
+std::string CannotRead(const std::string& path, const std::string& cause);
+
+// ---- What the file holds ----
+std::string EmptyFile(const std::string& path);
+std::string TagWithoutAudio(const std::string& path);
+std::string NotAudio(const std::string& path);
+std::string NoMpegFrame(const std::string& path);
+std::string Mp3DecoderNotStarted(const std::string& path);
+// `cause` is libmpg123's or libsndfile's own reason.
+std::string Mp3CannotOpen(const std::string& path, const std::string& cause);
+std::string SoundFileCannotOpen(const std::string& path, const std::string& container, const std::string& cause);
+std::string SoundFileWithoutAudio(const std::string& path, const std::string& container);
+
+// ---- While playing ----
+std::string Mp3CannotDecode(const std::string& path, const std::string& cause);
+std::string Mp3CannotSeek(const std::string& path, const std::string& cause);
+std::string AudioCannotDecode(const std::string& path, const std::string& cause);
+std::string AudioCannotSeek(const std::string& path, const std::string& cause);
+
+// ---- Commands ----
+std::string NotOpen();
+
+// ---- Sound output ----
+// `cause` is SDL's own reason.
+std::string NoSoundSystem(const std::string& cause);
+std::string SoundDeviceCannotOpen(const std::string& cause);
+std::string SoundDeviceLost();
+std::string MemoryDeviceUnplugged();
+std::string MemoryDeviceLost();
+
+}  // namespace mci::msg
