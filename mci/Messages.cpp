@@ -76,6 +76,12 @@ std::string AudioCannotSeek(const std::string& path, const std::string& cause) {
   return path + ": cannot seek in the audio (" + cause + ").";
 }
 
+std::string FileShrank(const std::string& path) {
+  return path +
+         ": the file was changed while it was playing (it is shorter than when it was opened); "
+         "playback has stopped. Open it again to play what it holds now.";
+}
+
 std::string NotOpen() { return "No file is open: open an audio file first."; }
 
 std::string NoSoundSystem(const std::string& cause) {

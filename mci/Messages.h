@@ -42,6 +42,8 @@ std::string Mp3CannotDecode(const std::string& path, const std::string& cause);
 std::string Mp3CannotSeek(const std::string& path, const std::string& cause);
 std::string AudioCannotDecode(const std::string& path, const std::string& cause);
 std::string AudioCannotSeek(const std::string& path, const std::string& cause);
+// The file is shorter than it was when it was opened: cut or overwritten meanwhile.
+std::string FileShrank(const std::string& path);
 
 // ---- Commands ----
 std::string NotOpen();

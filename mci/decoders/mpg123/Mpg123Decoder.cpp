@@ -27,7 +27,10 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out) {
   for (;;) {
     std::size_t done = 0;
     const int result = mpg123_read(handle_.get(), out.data(), out.size_bytes(), &done);
-    if (done > 0 || result == MPG123_DONE) return done / frame_bytes;
+    if (done > 0) return done / frame_bytes;
+    // libmpg123 may take the failed read of a file cut short for its end.
+    if (reader_.shrunk()) throw DecodeError(msg::FileShrank(file_->path()));
+    if (result == MPG123_DONE) return 0;
     // A new format notice (the output stays fixed) delivers no samples: read on.
     if (result == MPG123_NEW_FORMAT || result == MPG123_OK) continue;
     throw DecodeError(msg::Mp3CannotDecode(file_->path(), handle_.LastError()));
@@ -36,6 +39,7 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out) {
 
 void Mpg123Decoder::Seek(std::int64_t frame) {
   if (mpg123_seek(handle_.get(), static_cast<off_t>(frame), SEEK_SET) < 0) {
+    if (reader_.shrunk()) throw DecodeError(msg::FileShrank(file_->path()));
     throw DecodeError(msg::Mp3CannotSeek(file_->path(), handle_.LastError()));
   }
 }

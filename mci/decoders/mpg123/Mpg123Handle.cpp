@@ -26,6 +26,12 @@ mpg123_ssize_t RangeReader::Read(void* self, void* buffer, size_t bytes) {
   const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(r.range_.size() - r.position_, 0, bytes));
   const auto got = r.file_->TryReadAt(r.range_.begin + r.position_, {static_cast<std::byte*>(buffer), wanted});
   if (!got) return -1;
+  // Short of the range's end: the file was cut or overwritten after it was opened.
+  if (*got < wanted) {
+    r.shrunk_ = true;
+    errno = EIO;
+    return -1;
+  }
   r.position_ += static_cast<std::int64_t>(*got);
   return static_cast<mpg123_ssize_t>(*got);
 }

@@ -10,19 +10,24 @@
 namespace mci {
 
 // What libmpg123 reads through: one range of a shared File, with its own
-// position. Reads fail once cancel is set, so a long seek or scan ends soon.
+// position. Reads fail once cancel is set, so a long seek or scan ends soon,
+// and once the file turns out shorter than the range, so a file cut while it
+// plays is not taken for one played to its end.
 class RangeReader {
  public:
   RangeReader(std::shared_ptr<const File> file, ByteRange range, const std::atomic<bool>& cancel);
 
   static mpg123_ssize_t Read(void* self, void* buffer, size_t bytes);
   static off_t Seek(void* self, off_t offset, int whence);
+  // Whether a read found the file shorter than it was when it was opened.
+  bool shrunk() const noexcept { return shrunk_; }
 
  private:
   std::shared_ptr<const File> file_;
   ByteRange range_;
   const std::atomic<bool>& cancel_;
   std::int64_t position_ = 0;
+  bool shrunk_ = false;
 };
 
 // Owns one mpg123_handle, set up for this player: gapless, quiet, resyncing

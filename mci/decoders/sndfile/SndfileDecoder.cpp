@@ -42,6 +42,8 @@ sf_count_t SndfileHandle::Read(void* buffer, sf_count_t bytes, void* self) {
   const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(h.range_.size() - h.position_, 0, bytes));
   const auto got = h.file_->TryReadAt(h.range_.begin + h.position_, {static_cast<std::byte*>(buffer), wanted});
   if (!got) return 0;
+  // Short of the range's end: the file was cut or overwritten after it was opened.
+  if (*got < wanted) h.shrunk_ = true;
   h.position_ += static_cast<std::int64_t>(*got);
   return static_cast<sf_count_t>(*got);
 }
@@ -65,10 +67,12 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out) {
   const auto wanted = static_cast<sf_count_t>(out.size() / channels);
   const sf_count_t got = sf_readf_short(handle_.get(), out.data(), wanted);
   // A read cut short by an error still hands over what it decoded; the error follows on the next read.
-  if (got < wanted && sf_error(handle_.get()) != SF_ERR_NO_ERROR) {
+  if (got < wanted && handle_.shrunk()) {
+    failure_ = msg::FileShrank(path_);
+  } else if (got < wanted && sf_error(handle_.get()) != SF_ERR_NO_ERROR) {
     failure_ = msg::AudioCannotDecode(path_, sf_strerror(handle_.get()));
-    if (got <= 0) throw DecodeError(*failure_);
   }
+  if (failure_ && got <= 0) throw DecodeError(*failure_);
   return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 

@@ -25,6 +25,9 @@ class SndfileHandle {
   SNDFILE* get() const noexcept { return sndfile_; }
   const SF_INFO& info() const noexcept { return info_; }
   void Cancel() noexcept { cancelled_.store(true); }
+  // Whether a read found the file shorter than it was when it was opened
+  // (cut or overwritten since), which libsndfile would take for its end.
+  bool shrunk() const noexcept { return shrunk_; }
 
  private:
   static sf_count_t Length(void* self);
@@ -36,6 +39,7 @@ class SndfileHandle {
   ByteRange range_;
   std::int64_t position_ = 0;
   std::atomic<bool> cancelled_{false};
+  bool shrunk_ = false;
   SF_INFO info_{};
   SNDFILE* sndfile_ = nullptr;
 };
