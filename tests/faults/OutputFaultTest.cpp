@@ -1,0 +1,103 @@
+// No sound output when Play is pressed, and the output lost while playing:
+// reported naming the file, the player stopped, and Play works again once
+// there is an output.
+
+#include "ProgramUnderFault.h"
+
+#include <cstdlib>
+
+namespace faults {
+namespace {
+
+class OutputFault : public ProgramUnderFault {
+protected:
+    fs::path LoadSong(double seconds)
+    {
+        fs::path song = Mp3("song.mp3", seconds);
+        Browse(Dir());
+        DoubleClick("song.mp3");
+        EXPECT_EQ(Player().Mode(), mpStopped) << ::testing::PrintToString(reports_);
+        return song;
+    }
+
+    void ExpectNoOutputReported(const fs::path& song)
+    {
+        std::string report = OnlyReport();
+        EXPECT_NE(report.find(song.string()), std::string::npos) << report;
+        EXPECT_NE(report.find("No audio output"), std::string::npos) << report;
+        EXPECT_EQ(Player().Mode(), mpStopped);
+        EXPECT_TRUE(ButtonsFollowTheMode());
+    }
+};
+
+TEST_F(OutputFault, PlayWithTheDeviceUnpluggedIsReportedAndWorksOncePluggedIn)
+{
+    fs::path song = LoadSong(1.0);
+    device_->Unplug();
+    Press(btPlay);
+    ExpectNoOutputReported(song);
+
+    reports_.clear();
+    device_->Plug();
+    Press(btPlay);
+    EXPECT_EQ(Player().Mode(), mpPlaying);
+    EXPECT_TRUE(WaitForSound());
+    EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
+}
+
+// The system's output through SDL, with a driver that cannot start, then with
+// one that writes what it plays to a file.
+TEST_F(OutputFault, PlayWithNoSoundSystemIsReportedAndWorksOnceOneIsThere)
+{
+    fs::path song = LoadSong(1.0);
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    Player().SetOutputs(nullptr);
+    DoubleClick("song.mp3");
+    Press(btPlay);
+    ExpectNoOutputReported(song);
+
+    reports_.clear();
+    fs::path written = Dir() / "sound.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", written.string().c_str(), 1);
+    Press(btPlay);
+    EXPECT_EQ(Player().Mode(), mpPlaying);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(written) && fs::file_size(written) > 0; }))
+        << "nothing reached the disk driver";
+    EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
+    Player().Close();
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+}
+
+TEST_F(OutputFault, AnOutputLostWhilePlayingIsReportedAndPlayGoesOnFromThereOnceItIsBack)
+{
+    UseMemoryOutput(1.0);
+    fs::path song = LoadSong(4.0);
+    Press(btPlay);
+    ASSERT_TRUE(WaitFor([&] { return Player().Position() > 300; }));
+
+    device_->Unplug();
+    ASSERT_TRUE(WaitForReport()) << "the lost output was not reported";
+    std::string report = OnlyReport();
+    EXPECT_NE(report.find(song.string()), std::string::npos) << report;
+    EXPECT_NE(report.find("lost"), std::string::npos) << report;
+    EXPECT_EQ(Player().Mode(), mpStopped);
+    EXPECT_TRUE(ButtonsFollowTheMode());
+    std::int64_t stoppedAt = Player().Position();
+    EXPECT_GT(stoppedAt, 300);
+
+    reports_.clear();
+    Press(btPlay); // still unplugged
+    ExpectNoOutputReported(song);
+
+    reports_.clear();
+    device_->Plug();
+    Press(btPlay);
+    EXPECT_EQ(Player().Mode(), mpPlaying);
+    EXPECT_GE(Player().Position(), stoppedAt - 100) << "Play started over instead of going on";
+    EXPECT_TRUE(WaitForSound());
+    EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
+}
+
+} // namespace
+} // namespace faults

@@ -1,0 +1,154 @@
+#include "ProgramUnderFault.h"
+
+#include "tests/support/Fixtures.h"
+#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/MPButtonRules.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QListView>
+#include <QTest>
+
+#include <thread>
+
+namespace faults {
+
+void ProgramUnderFault::SetUp()
+{
+    previousDirectory_ = fs::current_path();
+    fs::current_path(Dir());
+    application_ = std::make_unique<TApplication>();
+    application_->SetReporter([this](const AnsiString&, const AnsiString& message) {
+        reports_.push_back(message.str());
+    });
+    application_->Initialize();
+    application_->CreateForm(&mainform);
+    application_->CreateForm(&openform);
+    application_->CreateForm(&addform);
+    mainform->Show();
+    UseMemoryOutput(0.0);
+    WaitForLists();
+}
+
+void ProgramUnderFault::TearDown()
+{
+    application_.reset();
+    mainform = nullptr;
+    openform = nullptr;
+    addform = nullptr;
+    fs::current_path(previousDirectory_);
+}
+
+bool ProgramUnderFault::WaitFor(const std::function<bool()>& done, int milliseconds)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > milliseconds)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 10);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+void ProgramUnderFault::RunEventsFor(int milliseconds)
+{
+    WaitFor([] { return false; }, milliseconds);
+}
+
+void ProgramUnderFault::UseMemoryOutput(double speed)
+{
+    device_ = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = speed});
+    Player().SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device_));
+}
+
+fs::path ProgramUnderFault::Mp3(const std::string& name, double seconds, const fs::path& directory)
+{
+    test_support::ToneSpec tone;
+    tone.seconds = seconds;
+    return test_support::MakeMp3(directory.empty() ? Dir() : directory, name, tone);
+}
+
+void ProgramUnderFault::Browse(const fs::path& directory)
+{
+    mainform->DirectoryListBox1->SetDirectory(directory.string());
+    WaitForLists();
+}
+
+void ProgramUnderFault::WaitForLists()
+{
+    ASSERT_TRUE(WaitFor([] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }))
+        << "the lists never finished listing";
+}
+
+int ProgramUnderFault::RowOf(const std::string& entry) const
+{
+    for (int i = 0; i < FileList().Count(); ++i)
+        if (FileList().Items(i).str() == entry)
+            return i;
+    return -1;
+}
+
+void ProgramUnderFault::DoubleClick(const std::string& entry)
+{
+    int row = RowOf(entry);
+    ASSERT_GE(row, 0) << "the file list shows no " << entry;
+    FileList().SetItemIndex(row); // brings the row into the view
+    auto* view = qobject_cast<QListView*>(FileList().Widget());
+    ASSERT_NE(view, nullptr);
+    QModelIndex index = view->model()->index(row, 0);
+    view->scrollTo(index);
+    QPoint at = view->visualRect(index).center();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+}
+
+void ProgramUnderFault::Press(TMPBtnType button)
+{
+    auto* bar = dynamic_cast<vcl::MPButtonBar*>(Player().Widget());
+    ASSERT_NE(bar, nullptr);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->ButtonRect(button).center());
+}
+
+bool ProgramUnderFault::WaitForSound()
+{
+    std::int64_t before = device_->TakenSamples();
+    return WaitFor([&] { return device_->TakenSamples() > before; });
+}
+
+bool ProgramUnderFault::WaitForReport()
+{
+    return WaitFor([&] { return !reports_.empty(); });
+}
+
+std::string ProgramUnderFault::OnlyReport() const
+{
+    EXPECT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
+    return reports_.empty() ? std::string() : reports_.front();
+}
+
+bool ProgramUnderFault::ButtonsFollowTheMode()
+{
+    auto* bar = dynamic_cast<vcl::MPButtonBar*>(Player().Widget());
+    return bar && WaitFor([&] {
+        return bar->Enabled() == (Player().EnabledButtons() & vcl::ButtonsForMode(Player().Mode()));
+    }, 1000);
+}
+
+void ProgramUnderFault::ExpectStillPlays(const fs::path& directory)
+{
+    const fs::path where = directory.empty() ? Dir() : directory;
+    Mp3("good.mp3", 0.5, where);
+    Browse(where);
+    std::size_t reportsBefore = reports_.size();
+    UseMemoryOutput(0.0);
+    ASSERT_NO_FATAL_FAILURE(DoubleClick("good.mp3"));
+    ASSERT_EQ(Player().Mode(), mpStopped) << ::testing::PrintToString(reports_);
+    EXPECT_EQ(Player().FileName.str(), (where / "good.mp3").string());
+    Press(btPlay);
+    EXPECT_TRUE(WaitForSound()) << "good.mp3 never reached the output";
+    EXPECT_EQ(reports_.size(), reportsBefore) << ::testing::PrintToString(reports_);
+}
+
+} // namespace faults
