@@ -97,7 +97,7 @@ TEST_F(MediaPlayerEvents, ALostOutputIsReportedNamingTheFileAndThePlayerStops)
     ASSERT_TRUE(WaitUntil([&] { return !Reports().empty(); })) << "the lost output was not reported";
     ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
     EXPECT_NE(Reports()[0].find(player.FileName.str()), std::string::npos) << Reports()[0];
-    EXPECT_NE(Reports()[0].find("lost"), std::string::npos) << Reports()[0];
+    EXPECT_NE(Reports()[0].find("output device was lost"), std::string::npos) << Reports()[0];
     EXPECT_EQ(player.Mode(), mpStopped);
     EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
 
