@@ -6,9 +6,9 @@ namespace mci {
 
 // What playback reports on its own, without being asked.
 enum class Event {
-  EndOfMedia,    // played to the end; the player is Stopped at the end
-  DecodeFailed,  // the file could not be decoded further; the player is Stopped
-  OutputLost,    // the audio device went away; the player is Stopped
+    EndOfMedia,   // played to the end; the player is Stopped at the end
+    DecodeFailed, // the file could not be decoded further; the player is Stopped
+    OutputLost,   // the audio device went away; the player is Stopped
 };
 
 // Receives playback events. OnMciEvent is called on the player's playback
@@ -19,9 +19,9 @@ enum class Event {
 // owner's queue before that are still on their way, so an owner that cares
 // tags each posting with its own count of opens.
 class EventSink {
- public:
-  virtual ~EventSink() = default;
-  virtual void OnMciEvent(Event event, const std::string& message) noexcept = 0;
+public:
+    virtual ~EventSink() = default;
+    virtual void OnMciEvent(Event event, const std::string& message) noexcept = 0;
 };
 
-}  // namespace mci
+} // namespace mci

@@ -4,106 +4,121 @@ namespace mci::msg {
 
 std::string NoFileName() { return "No file name was given."; }
 
-std::string FileMissing(const std::string& path) {
-  return path + ": the file does not exist (it may have been moved or deleted).";
+std::string FileMissing(const std::string& path)
+{
+    return path + ": the file does not exist (it may have been moved or deleted).";
 }
 
-std::string NoPermission(const std::string& path) {
-  return path + ": permission denied; you are not allowed to read this file.";
+std::string NoPermission(const std::string& path)
+{
+    return path + ": permission denied; you are not allowed to read this file.";
 }
 
 std::string IsDirectory(const std::string& path) { return path + ": this is a folder, not an audio file."; }
 
-std::string NotRegularFile(const std::string& path) {
-  return path + ": this is a device or pipe, not an audio file this player can play.";
+std::string NotRegularFile(const std::string& path)
+{
+    return path + ": this is a device or pipe, not an audio file this player can play.";
 }
 
-std::string CannotOpen(const std::string& path, const std::string& cause) {
-  return path + ": the file cannot be opened (" + cause + ").";
+std::string CannotOpen(const std::string& path, const std::string& cause)
+{
+    return path + ": the file cannot be opened (" + cause + ").";
 }
 
-std::string CannotRead(const std::string& path, const std::string& cause) {
-  return path + ": the file cannot be read (" + cause + ").";
+std::string CannotRead(const std::string& path, const std::string& cause)
+{
+    return path + ": the file cannot be read (" + cause + ").";
 }
 
-std::string EmptyFile(const std::string& path) {
-  return path + ": the file is empty (0 bytes); it was damaged or not copied completely.";
+std::string EmptyFile(const std::string& path)
+{
+    return path + ": the file is empty (0 bytes); it was damaged or not copied completely.";
 }
 
-std::string TagWithoutAudio(const std::string& path) {
-  return path + ": the file has an MP3 tag but no playable MPEG audio after it; it is damaged or incomplete.";
+std::string TagWithoutAudio(const std::string& path)
+{
+    return path + ": the file has an MP3 tag but no playable MPEG audio after it; it is damaged or incomplete.";
 }
 
-std::string NotAudio(const std::string& path) {
-  return path +
-         ": this is not an audio file this player can play "
-         "(it is neither MPEG audio nor WAV, AIFF, FLAC or Ogg).";
+std::string NotAudio(const std::string& path)
+{
+    return path + ": this is not an audio file this player can play "
+                  "(it is neither MPEG audio nor WAV, AIFF, FLAC or Ogg).";
 }
 
-std::string NoMpegFrame(const std::string& path) {
-  return path + ": no playable MPEG audio frame was found; the file is damaged or incomplete.";
+std::string NoMpegFrame(const std::string& path)
+{
+    return path + ": no playable MPEG audio frame was found; the file is damaged or incomplete.";
 }
 
-std::string Mp3DecoderNotStarted(const std::string& path) {
-  return path + ": the MP3 decoder could not be started.";
+std::string Mp3DecoderNotStarted(const std::string& path) { return path + ": the MP3 decoder could not be started."; }
+
+std::string Mp3CannotOpen(const std::string& path, const std::string& cause)
+{
+    return path + ": the MP3 stream cannot be opened (" + cause + ").";
 }
 
-std::string Mp3CannotOpen(const std::string& path, const std::string& cause) {
-  return path + ": the MP3 stream cannot be opened (" + cause + ").";
+std::string SoundFileCannotOpen(const std::string& path, const std::string& container, const std::string& cause)
+{
+    return path + ": this " + container + " file cannot be played (" + cause + "); it may be damaged.";
 }
 
-std::string SoundFileCannotOpen(const std::string& path, const std::string& container, const std::string& cause) {
-  return path + ": this " + container + " file cannot be played (" + cause + "); it may be damaged.";
+std::string SoundFileWithoutAudio(const std::string& path, const std::string& container)
+{
+    return path + ": this " + container + " file holds no audio.";
 }
 
-std::string SoundFileWithoutAudio(const std::string& path, const std::string& container) {
-  return path + ": this " + container + " file holds no audio.";
+std::string Mp3CannotDecode(const std::string& path, const std::string& cause)
+{
+    return path + ": the MP3 stream cannot be decoded further (" + cause + ").";
 }
 
-std::string Mp3CannotDecode(const std::string& path, const std::string& cause) {
-  return path + ": the MP3 stream cannot be decoded further (" + cause + ").";
+std::string Mp3CannotSeek(const std::string& path, const std::string& cause)
+{
+    return path + ": cannot seek in the MP3 stream (" + cause + ").";
 }
 
-std::string Mp3CannotSeek(const std::string& path, const std::string& cause) {
-  return path + ": cannot seek in the MP3 stream (" + cause + ").";
+std::string AudioCannotDecode(const std::string& path, const std::string& cause)
+{
+    return path + ": the audio cannot be decoded further (" + cause + "); the file may be damaged.";
 }
 
-std::string AudioCannotDecode(const std::string& path, const std::string& cause) {
-  return path + ": the audio cannot be decoded further (" + cause + "); the file may be damaged.";
+std::string AudioCannotSeek(const std::string& path, const std::string& cause)
+{
+    return path + ": cannot seek in the audio (" + cause + ").";
 }
 
-std::string AudioCannotSeek(const std::string& path, const std::string& cause) {
-  return path + ": cannot seek in the audio (" + cause + ").";
-}
-
-std::string FileShrank(const std::string& path) {
-  return path +
-         ": the file was changed while it was playing (it is shorter than when it was opened); "
-         "playback has stopped. Open it again to play what it holds now.";
+std::string FileShrank(const std::string& path)
+{
+    return path + ": the file was changed while it was playing (it is shorter than when it was opened); "
+                  "playback has stopped. Open it again to play what it holds now.";
 }
 
 std::string NotOpen() { return "No file is open: open an audio file first."; }
 
-std::string NoSoundSystem(const std::string& cause) {
-  return "No audio output available: no sound system could be started (" + cause +
-         "). Check that a sound device or sound server is running.";
+std::string NoSoundSystem(const std::string& cause)
+{
+    return "No audio output available: no sound system could be started (" + cause +
+           "). Check that a sound device or sound server is running.";
 }
 
-std::string SoundDeviceCannotOpen(const std::string& cause) {
-  return "No audio output available: the sound device cannot be opened (" + cause +
-         "). Check that a sound device is connected and not in use.";
+std::string SoundDeviceCannotOpen(const std::string& cause)
+{
+    return "No audio output available: the sound device cannot be opened (" + cause +
+           "). Check that a sound device is connected and not in use.";
 }
 
-std::string SoundDeviceLost() {
-  return "The audio output device was lost (disconnected or its sound server stopped); playback has stopped.";
+std::string SoundDeviceLost()
+{
+    return "The audio output device was lost (disconnected or its sound server stopped); playback has stopped.";
 }
 
-std::string MemoryDeviceUnplugged() {
-  return "No audio output available: the memory audio device is unplugged.";
+std::string MemoryDeviceUnplugged() { return "No audio output available: the memory audio device is unplugged."; }
+
+std::string MemoryDeviceLost()
+{
+    return "The audio output device was lost (the memory audio device was unplugged); playback has stopped.";
 }
 
-std::string MemoryDeviceLost() {
-  return "The audio output device was lost (the memory audio device was unplugged); playback has stopped.";
-}
-
-}  // namespace mci::msg
+} // namespace mci::msg

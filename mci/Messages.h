@@ -56,4 +56,4 @@ std::string SoundDeviceLost();
 std::string MemoryDeviceUnplugged();
 std::string MemoryDeviceLost();
 
-}  // namespace mci::msg
+} // namespace mci::msg

@@ -13,23 +13,27 @@ namespace {
 std::int64_t FramesToMs(std::int64_t frames, int rate) { return frames * 1000 / rate; }
 std::int64_t MsToFrames(std::int64_t ms, int rate) { return ms * rate / 1000; }
 
-}  // namespace
+} // namespace
 
 Player::Player(EventSink* sink, std::unique_ptr<OutputFactory> outputs)
-    : sink_(sink), outputs_(outputs ? std::move(outputs) : std::make_unique<SdlOutputFactory>()) {}
+    : sink_(sink), outputs_(outputs ? std::move(outputs) : std::make_unique<SdlOutputFactory>())
+{
+}
 
 Player::~Player() { Close(); }
 
-void Player::Open(const std::string& path) {
-  Close();
-  OpenedMedia media = OpenMedia(path);
-  session_ = std::make_unique<Session>(std::move(media.decoder), *outputs_, sink_);
-  device_ = media.device;
+void Player::Open(const std::string& path)
+{
+    Close();
+    OpenedMedia media = OpenMedia(path);
+    session_ = std::make_unique<Session>(std::move(media.decoder), *outputs_, sink_);
+    device_ = media.device;
 }
 
-void Player::Close() noexcept {
-  session_.reset();
-  device_ = Device::None;
+void Player::Close() noexcept
+{
+    session_.reset();
+    device_ = Device::None;
 }
 
 void Player::Play() { OpenSession().Play(); }
@@ -38,38 +42,44 @@ void Player::Resume() { OpenSession().Resume(); }
 void Player::Stop() { OpenSession().Stop(); }
 void Player::SeekToStart() { OpenSession().Seek(0); }
 
-void Player::SeekToEnd() {
-  Session& session = OpenSession();
-  session.Seek(session.LengthFrames());
+void Player::SeekToEnd()
+{
+    Session& session = OpenSession();
+    session.Seek(session.LengthFrames());
 }
 
-void Player::Seek(std::int64_t ms) {
-  Session& session = OpenSession();
-  const int rate = session.format().rate;
-  const std::int64_t length = session.LengthFrames();
-  // Compared in milliseconds first, so no request is too large to convert.
-  if (ms >= FramesToMs(length, rate)) {
-    session.Seek(length);
-  } else {
-    session.Seek(MsToFrames(std::max<std::int64_t>(ms, 0), rate));
-  }
+void Player::Seek(std::int64_t ms)
+{
+    Session& session = OpenSession();
+    const int rate = session.format().rate;
+    const std::int64_t length = session.LengthFrames();
+    // Compared in milliseconds first, so no request is too large to convert.
+    if (ms >= FramesToMs(length, rate)) {
+        session.Seek(length);
+    } else {
+        session.Seek(MsToFrames(std::max<std::int64_t>(ms, 0), rate));
+    }
 }
 
 Mode Player::GetMode() const { return session_ ? session_->mode() : Mode::NotReady; }
 
 Device Player::GetDevice() const { return device_; }
 
-std::int64_t Player::PositionMs() const {
-  return session_ ? FramesToMs(session_->PositionFrames(), session_->format().rate) : 0;
+std::int64_t Player::PositionMs() const
+{
+    return session_ ? FramesToMs(session_->PositionFrames(), session_->format().rate) : 0;
 }
 
-std::int64_t Player::LengthMs() const {
-  return session_ ? FramesToMs(session_->LengthFrames(), session_->format().rate) : 0;
+std::int64_t Player::LengthMs() const
+{
+    return session_ ? FramesToMs(session_->LengthFrames(), session_->format().rate) : 0;
 }
 
-Session& Player::OpenSession() const {
-  if (!session_) throw Error(Error::Kind::NotOpen, msg::NotOpen());
-  return *session_;
+Session& Player::OpenSession() const
+{
+    if (!session_)
+        throw Error(Error::Kind::NotOpen, msg::NotOpen());
+    return *session_;
 }
 
-}  // namespace mci
+} // namespace mci

@@ -11,17 +11,17 @@
 namespace mci {
 
 enum class Mode {
-  NotReady,  // nothing is open
-  Stopped,   // a file is open and not playing (right after Open, after Stop, at the end)
-  Playing,
-  Paused,
+    NotReady, // nothing is open
+    Stopped,  // a file is open and not playing (right after Open, after Stop, at the end)
+    Playing,
+    Paused,
 };
 
 // Which device holds the open file; chosen from the file's bytes, never its name.
 enum class Device {
-  None,       // nothing is open
-  MpegAudio,  // MPEG audio (MP3, MP2), decoded with libmpg123
-  SoundFile,  // WAV, AIFF, FLAC, Ogg Vorbis/Opus, decoded with libsndfile
+    None,      // nothing is open
+    MpegAudio, // MPEG audio (MP3, MP2), decoded with libmpg123
+    SoundFile, // WAV, AIFF, FLAC, Ogg Vorbis/Opus, decoded with libsndfile
 };
 
 class Session;
@@ -31,49 +31,49 @@ class Session;
 // decoding or for a length scan. Commands that need an open file throw
 // Error(NotOpen) when there is none.
 class Player {
- public:
-  // Events go to sink (may be null). Outputs come from outputs; null means
-  // the system's sound output through SDL.
-  explicit Player(EventSink* sink = nullptr, std::unique_ptr<OutputFactory> outputs = nullptr);
-  ~Player();
-  Player(const Player&) = delete;
-  Player& operator=(const Player&) = delete;
+public:
+    // Events go to sink (may be null). Outputs come from outputs; null means
+    // the system's sound output through SDL.
+    explicit Player(EventSink* sink = nullptr, std::unique_ptr<OutputFactory> outputs = nullptr);
+    ~Player();
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
 
-  // Closes what was open, then opens path (raw bytes, need not be valid UTF-8)
-  // and holds it ready at position 0, Stopped. Throws Error; on failure nothing is open.
-  void Open(const std::string& path);
-  // Stops and closes; does nothing when nothing is open.
-  void Close() noexcept;
+    // Closes what was open, then opens path (raw bytes, need not be valid UTF-8)
+    // and holds it ready at position 0, Stopped. Throws Error; on failure nothing is open.
+    void Open(const std::string& path);
+    // Stops and closes; does nothing when nothing is open.
+    void Close() noexcept;
 
-  // From Stopped: plays from the current position. From Paused: resumes.
-  // Throws Error(NoOutput) when no audio output can be opened; the mode is then unchanged.
-  void Play();
-  // Playing -> Paused, keeping the position; otherwise nothing.
-  void Pause();
-  // Paused -> Playing; otherwise nothing. Throws like Play.
-  void Resume();
-  // Playing or Paused -> Stopped, keeping the position; Play continues from there.
-  void Stop();
-  // Seeks keep the mode, except that reaching the end stops: the mode becomes
-  // Stopped with the position at the length.
-  void SeekToStart();
-  void SeekToEnd();
-  void Seek(std::int64_t ms);  // clamped to [0, length]
+    // From Stopped: plays from the current position. From Paused: resumes.
+    // Throws Error(NoOutput) when no audio output can be opened; the mode is then unchanged.
+    void Play();
+    // Playing -> Paused, keeping the position; otherwise nothing.
+    void Pause();
+    // Paused -> Playing; otherwise nothing. Throws like Play.
+    void Resume();
+    // Playing or Paused -> Stopped, keeping the position; Play continues from there.
+    void Stop();
+    // Seeks keep the mode, except that reaching the end stops: the mode becomes
+    // Stopped with the position at the length.
+    void SeekToStart();
+    void SeekToEnd();
+    void Seek(std::int64_t ms); // clamped to [0, length]
 
-  Mode GetMode() const;
-  Device GetDevice() const;
-  std::int64_t PositionMs() const;  // 0 when nothing is open
-  // 0 when nothing is open. For an MP3 whose header does not give its length
-  // this is an estimate until a background scan has counted the frames.
-  std::int64_t LengthMs() const;
+    Mode GetMode() const;
+    Device GetDevice() const;
+    std::int64_t PositionMs() const; // 0 when nothing is open
+    // 0 when nothing is open. For an MP3 whose header does not give its length
+    // this is an estimate until a background scan has counted the frames.
+    std::int64_t LengthMs() const;
 
- private:
-  Session& OpenSession() const;
+private:
+    Session& OpenSession() const;
 
-  EventSink* sink_;
-  std::unique_ptr<OutputFactory> outputs_;
-  Device device_ = Device::None;
-  std::unique_ptr<Session> session_;
+    EventSink* sink_;
+    std::unique_ptr<OutputFactory> outputs_;
+    Device device_ = Device::None;
+    std::unique_ptr<Session> session_;
 };
 
-}  // namespace mci
+} // namespace mci

@@ -32,131 +32,148 @@ namespace {
 namespace ts = test_support;
 using Clock = std::chrono::steady_clock;
 
-void Report(const char* name, double value, const char* unit, double limit) {
-  std::printf("%s: %.3f %s (%.2f x of limit)\n", name, value, unit, value / limit);
+void Report(const char* name, double value, const char* unit, double limit)
+{
+    std::printf("%s: %.3f %s (%.2f x of limit)\n", name, value, unit, value / limit);
 }
 
-double CpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
 // Waits for the end of playback without spending CPU on it.
 class EndWaiter final : public mci::EventSink {
- public:
-  void OnMciEvent(mci::Event event, const std::string& message) noexcept override {
-    std::lock_guard lock(mutex_);
-    ended_ = true;
-    if (event != mci::Event::EndOfMedia) failure_ = message;
-    done_.notify_all();
-  }
-  void Wait() {
-    std::unique_lock lock(mutex_);
-    done_.wait(lock, [this] { return ended_; });
-    ended_ = false;
-    if (!failure_.empty()) std::fprintf(stderr, "playback failed: %s\n", failure_.c_str());
-  }
+public:
+    void OnMciEvent(mci::Event event, const std::string& message) noexcept override
+    {
+        std::lock_guard lock(mutex_);
+        ended_ = true;
+        if (event != mci::Event::EndOfMedia)
+            failure_ = message;
+        done_.notify_all();
+    }
+    void Wait()
+    {
+        std::unique_lock lock(mutex_);
+        done_.wait(lock, [this] { return ended_; });
+        ended_ = false;
+        if (!failure_.empty())
+            std::fprintf(stderr, "playback failed: %s\n", failure_.c_str());
+    }
 
- private:
-  std::mutex mutex_;
-  std::condition_variable done_;
-  bool ended_ = false;
-  std::string failure_;
+private:
+    std::mutex mutex_;
+    std::condition_variable done_;
+    bool ended_ = false;
+    std::string failure_;
 };
 
-std::unique_ptr<mci::Player> MemoryPlayer(EndWaiter* sink) {
-  auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 0.0, .capture = false});
-  return std::make_unique<mci::Player>(sink, std::make_unique<mci::MemoryOutputFactory>(device));
+std::unique_ptr<mci::Player> MemoryPlayer(EndWaiter* sink)
+{
+    auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 0.0, .capture = false});
+    return std::make_unique<mci::Player>(sink, std::make_unique<mci::MemoryOutputFactory>(device));
 }
 
-double MedianOpenMs(const std::filesystem::path& mp3) {
-  auto player = MemoryPlayer(nullptr);
-  std::vector<double> times;
-  for (int i = 0; i < 21; ++i) {
-    const auto start = Clock::now();
+double MedianOpenMs(const std::filesystem::path& mp3)
+{
+    auto player = MemoryPlayer(nullptr);
+    std::vector<double> times;
+    for (int i = 0; i < 21; ++i) {
+        const auto start = Clock::now();
+        player->Open(mp3.string());
+        times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+        player->Close();
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void BareDecode(const std::filesystem::path& mp3)
+{
+    mpg123_handle* mh = mpg123_new(nullptr, nullptr);
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    mpg123_open(mh, mp3.c_str());
+    std::vector<std::int16_t> block(4096 * 2);
+    std::size_t bytes = 0;
+    while (mpg123_read(mh, block.data(), block.size() * 2, &bytes) != MPG123_DONE) {
+    }
+    mpg123_delete(mh);
+}
+
+void PlayThrough(const std::filesystem::path& mp3)
+{
+    EndWaiter waiter;
+    auto player = MemoryPlayer(&waiter);
     player->Open(mp3.string());
-    times.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-    player->Close();
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+    player->Play();
+    waiter.Wait();
 }
 
-void BareDecode(const std::filesystem::path& mp3) {
-  mpg123_handle* mh = mpg123_new(nullptr, nullptr);
-  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-  mpg123_open(mh, mp3.c_str());
-  std::vector<std::int16_t> block(4096 * 2);
-  std::size_t bytes = 0;
-  while (mpg123_read(mh, block.data(), block.size() * 2, &bytes) != MPG123_DONE) {
-  }
-  mpg123_delete(mh);
+double CpuOf(void (*run)(const std::filesystem::path&), const std::filesystem::path& mp3)
+{
+    const double start = CpuSeconds();
+    run(mp3);
+    return CpuSeconds() - start;
 }
 
-void PlayThrough(const std::filesystem::path& mp3) {
-  EndWaiter waiter;
-  auto player = MemoryPlayer(&waiter);
-  player->Open(mp3.string());
-  player->Play();
-  waiter.Wait();
-}
-
-double CpuOf(void (*run)(const std::filesystem::path&), const std::filesystem::path& mp3) {
-  const double start = CpuSeconds();
-  run(mp3);
-  return CpuSeconds() - start;
-}
-
-long StatusKb(const char* field) {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line)) {
-    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::string(field).size()));
-  }
-  return 0;
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(std::string(field).size()));
+    }
+    return 0;
 }
 
 // Peak resident memory added by playing mp3, measured from a reset high-water mark.
-double PeakMemoryMiB(const std::filesystem::path& mp3) {
-  std::ofstream("/proc/self/clear_refs") << "5";
-  const long before = StatusKb("VmRSS:");
-  PlayThrough(mp3);
-  return static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0;
+double PeakMemoryMiB(const std::filesystem::path& mp3)
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+    const long before = StatusKb("VmRSS:");
+    PlayThrough(mp3);
+    return static_cast<double>(StatusKb("VmHWM:") - before) / 1024.0;
 }
 
-std::filesystem::path WithoutHeaderFrame(const std::filesystem::path& mp3, const ts::TempDir& dir) {
-  const auto bytes = ts::ReadBytes(mp3);
-  const auto frames = ts::FindMpegFrames(bytes);
-  return ts::WriteBytes(dir.path(), "long-no-header.mp3", {bytes.begin() + static_cast<long>(frames.at(1).offset), bytes.end()});
+std::filesystem::path WithoutHeaderFrame(const std::filesystem::path& mp3, const ts::TempDir& dir)
+{
+    const auto bytes = ts::ReadBytes(mp3);
+    const auto frames = ts::FindMpegFrames(bytes);
+    return ts::WriteBytes(dir.path(), "long-no-header.mp3",
+                          {bytes.begin() + static_cast<long>(frames.at(1).offset), bytes.end()});
 }
 
-}  // namespace
+} // namespace
 
-int main() {
-  ts::TempDir dir;
-  const ts::ToneSpec seed{440.0, 10.0, 44100, 2, 0.5};
-  const auto ten_minutes = ts::MakeLongMp3(dir.path(), "ten.mp3", 10.0, seed);
-  Report("play_peak_memory", PeakMemoryMiB(ten_minutes), "MiB", 8.0);
+int main()
+{
+    ts::TempDir dir;
+    const ts::ToneSpec seed{440.0, 10.0, 44100, 2, 0.5};
+    const auto ten_minutes = ts::MakeLongMp3(dir.path(), "ten.mp3", 10.0, seed);
+    Report("play_peak_memory", PeakMemoryMiB(ten_minutes), "MiB", 8.0);
 
-  // The best of a few turns each, taken in turn, so a busy moment of the machine hits both alike.
-  double bare = 1e9;
-  double played = 1e9;
-  for (int turn = 0; turn < 5; ++turn) {
-    bare = std::min(bare, CpuOf(BareDecode, ten_minutes));
-    played = std::min(played, CpuOf(PlayThrough, ten_minutes));
-  }
-  std::printf("bare_decode_10min_cpu: %.3f s\n", bare);
-  Report("play_cpu_vs_bare_decode", played / bare, "x", 1.2);
+    // The best of a few turns each, taken in turn, so a busy moment of the machine hits both alike.
+    double bare = 1e9;
+    double played = 1e9;
+    for (int turn = 0; turn < 5; ++turn) {
+        bare = std::min(bare, CpuOf(BareDecode, ten_minutes));
+        played = std::min(played, CpuOf(PlayThrough, ten_minutes));
+    }
+    std::printf("bare_decode_10min_cpu: %.3f s\n", bare);
+    Report("play_cpu_vs_bare_decode", played / bare, "x", 1.2);
 
-  const auto hour = ts::MakeLongMp3(dir.path(), "hour.mp3", 60.0, seed);
-  {
-    auto player = MemoryPlayer(nullptr);
-    player->Open(hour.string());
-    std::printf("open_60min_vbr_length: %lld ms\n", static_cast<long long>(player->LengthMs()));
-  }
-  Report("open_60min_vbr", MedianOpenMs(hour), "ms", 5.0);
-  Report("open_60min_no_header", MedianOpenMs(WithoutHeaderFrame(hour, dir)), "ms", 5.0);
-  return 0;
+    const auto hour = ts::MakeLongMp3(dir.path(), "hour.mp3", 60.0, seed);
+    {
+        auto player = MemoryPlayer(nullptr);
+        player->Open(hour.string());
+        std::printf("open_60min_vbr_length: %lld ms\n", static_cast<long long>(player->LengthMs()));
+    }
+    Report("open_60min_vbr", MedianOpenMs(hour), "ms", 5.0);
+    Report("open_60min_no_header", MedianOpenMs(WithoutHeaderFrame(hour, dir)), "ms", 5.0);
+    return 0;
 }

@@ -6,10 +6,10 @@ namespace mci {
 
 // The bytes of a file a decoder is shown: tags outside it stay hidden.
 struct ByteRange {
-  std::int64_t begin = 0;
-  std::int64_t end = 0;
+    std::int64_t begin = 0;
+    std::int64_t end = 0;
 
-  std::int64_t size() const { return end - begin; }
+    std::int64_t size() const { return end - begin; }
 };
 
-}  // namespace mci
+} // namespace mci

@@ -11,30 +11,30 @@ namespace mci {
 // A file opened for reading, owning its descriptor. Reads are positional, so
 // several readers (the decoder, a length scan) can share one File at once.
 class File {
- public:
-  // Throws Error with the kind and a message that fit why the file cannot be read.
-  static File OpenForReading(const std::string& path);
+public:
+    // Throws Error with the kind and a message that fit why the file cannot be read.
+    static File OpenForReading(const std::string& path);
 
-  File(File&& other) noexcept;
-  File& operator=(File&&) = delete;
-  File(const File&) = delete;
-  ~File();
+    File(File&& other) noexcept;
+    File& operator=(File&&) = delete;
+    File(const File&) = delete;
+    ~File();
 
-  const std::string& path() const noexcept { return path_; }
-  std::int64_t size() const noexcept { return size_; }
+    const std::string& path() const noexcept { return path_; }
+    std::int64_t size() const noexcept { return size_; }
 
-  // Reads up to out.size() bytes at offset; fewer only at the end of the file.
-  // Returns nothing on a read error (errno tells which).
-  std::optional<std::size_t> TryReadAt(std::int64_t offset, std::span<std::byte> out) const noexcept;
-  // As TryReadAt, but a read error throws Error naming the file.
-  std::size_t ReadAt(std::int64_t offset, std::span<std::byte> out) const;
+    // Reads up to out.size() bytes at offset; fewer only at the end of the file.
+    // Returns nothing on a read error (errno tells which).
+    std::optional<std::size_t> TryReadAt(std::int64_t offset, std::span<std::byte> out) const noexcept;
+    // As TryReadAt, but a read error throws Error naming the file.
+    std::size_t ReadAt(std::int64_t offset, std::span<std::byte> out) const;
 
- private:
-  File(int fd, std::string path, std::int64_t size);
+private:
+    File(int fd, std::string path, std::int64_t size);
 
-  int fd_;
-  std::string path_;
-  std::int64_t size_;
+    int fd_;
+    std::string path_;
+    std::int64_t size_;
 };
 
-}  // namespace mci
+} // namespace mci

@@ -9,21 +9,24 @@ namespace mci {
 // consumer: a real-time device drains the ring slowly and is checked rarely,
 // an output running faster than real time is checked often.
 class PollInterval {
- public:
-  using Duration = std::chrono::microseconds;
+public:
+    using Duration = std::chrono::microseconds;
 
-  Duration current() const { return interval_; }
+    Duration current() const { return interval_; }
 
-  // drained: the share of the ring the consumer emptied during a whole sleep.
-  void Adjust(double drained) {
-    if (drained > 0.5) interval_ = std::max(kShortest, interval_ / 2);
-    if (drained < 0.125) interval_ = std::min(kLongest, interval_ * 2);
-  }
+    // drained: the share of the ring the consumer emptied during a whole sleep.
+    void Adjust(double drained)
+    {
+        if (drained > 0.5)
+            interval_ = std::max(kShortest, interval_ / 2);
+        if (drained < 0.125)
+            interval_ = std::min(kLongest, interval_ * 2);
+    }
 
- private:
-  static constexpr Duration kShortest{250};
-  static constexpr Duration kLongest{20'000};
-  Duration interval_{2'000};
+private:
+    static constexpr Duration kShortest{250};
+    static constexpr Duration kLongest{20'000};
+    Duration interval_{2'000};
 };
 
-}  // namespace mci
+} // namespace mci

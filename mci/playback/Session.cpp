@@ -13,11 +13,12 @@ constexpr double kRingSeconds = 0.5;
 // Frames decoded between looks at the commands.
 constexpr std::size_t kDecodeChunkFrames = 4096;
 
-std::size_t RingFrames(const Format& format) {
-  return std::max(kDecodeChunkFrames, static_cast<std::size_t>(format.rate * kRingSeconds));
+std::size_t RingFrames(const Format& format)
+{
+    return std::max(kDecodeChunkFrames, static_cast<std::size_t>(format.rate * kRingSeconds));
 }
 
-}  // namespace
+} // namespace
 
 Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, EventSink* sink)
     : decoder_(std::move(decoder)),
@@ -26,239 +27,283 @@ Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, Event
       sink_(sink),
       ring_(RingFrames(format_), format_.channels),
       length_frames_(decoder_->length().frames),
-      length_exact_(decoder_->length().exact) {
-  player_ = std::thread([this] { Run(); });
-  if (!length_exact_) scanner_ = std::jthread([this](std::stop_token stop) { Scan(stop); });
+      length_exact_(decoder_->length().exact)
+{
+    player_ = std::thread([this] { Run(); });
+    if (!length_exact_)
+        scanner_ = std::jthread([this](std::stop_token stop) { Scan(stop); });
 }
 
-Session::~Session() {
-  {
-    Lock lock(mutex_);
-    quit_ = true;
-    HaltOutput();
-  }
-  wake_.notify_all();
-  decoder_->Cancel();
-  scanner_.request_stop();
-  player_.join();
-  if (scanner_.joinable()) scanner_.join();
+Session::~Session()
+{
+    {
+        Lock lock(mutex_);
+        quit_ = true;
+        HaltOutput();
+    }
+    wake_.notify_all();
+    decoder_->Cancel();
+    scanner_.request_stop();
+    player_.join();
+    if (scanner_.joinable())
+        scanner_.join();
 }
 
 // ---- Commands, on the owner's thread ----
 
-void Session::Play() {
-  Lock lock(mutex_);
-  if (mode_ == Mode::Playing) return;
-  // A device that went away while nothing played is replaced now, not reported after starting.
-  if (!output_ || output_failed_ || output_->Failure()) ReplaceOutput(lock);
-  mode_ = Mode::Playing;
-  drained_at_.reset();
-  wake_.notify_one();
+void Session::Play()
+{
+    Lock lock(mutex_);
+    if (mode_ == Mode::Playing)
+        return;
+    // A device that went away while nothing played is replaced now, not reported after starting.
+    if (!output_ || output_failed_ || output_->Failure())
+        ReplaceOutput(lock);
+    mode_ = Mode::Playing;
+    drained_at_.reset();
+    wake_.notify_one();
 }
 
-void Session::Pause() {
-  Lock lock(mutex_);
-  if (mode_ != Mode::Playing) return;
-  HaltOutput();
-  mode_ = Mode::Paused;
+void Session::Pause()
+{
+    Lock lock(mutex_);
+    if (mode_ != Mode::Playing)
+        return;
+    HaltOutput();
+    mode_ = Mode::Paused;
 }
 
-void Session::Resume() {
-  if (mode() == Mode::Paused) Play();
+void Session::Resume()
+{
+    if (mode() == Mode::Paused)
+        Play();
 }
 
-void Session::Stop() {
-  Lock lock(mutex_);
-  HaltOutput();
-  mode_ = Mode::Stopped;
+void Session::Stop()
+{
+    Lock lock(mutex_);
+    HaltOutput();
+    mode_ = Mode::Stopped;
 }
 
-void Session::Seek(std::int64_t frame) {
-  Lock lock(mutex_);
-  HaltOutput();
-  frame = std::clamp<std::int64_t>(frame, 0, length_frames_);
-  at_end_ = frame >= length_frames_;
-  if (at_end_) mode_ = Mode::Stopped;
-  seek_target_ = frame;
-  ++seeks_;
-  drained_at_.reset();
-  wake_.notify_one();
+void Session::Seek(std::int64_t frame)
+{
+    Lock lock(mutex_);
+    HaltOutput();
+    frame = std::clamp<std::int64_t>(frame, 0, length_frames_);
+    at_end_ = frame >= length_frames_;
+    if (at_end_)
+        mode_ = Mode::Stopped;
+    seek_target_ = frame;
+    ++seeks_;
+    drained_at_.reset();
+    wake_.notify_one();
 }
 
-Mode Session::mode() const {
-  Lock lock(mutex_);
-  return mode_;
+Mode Session::mode() const
+{
+    Lock lock(mutex_);
+    return mode_;
 }
 
-std::int64_t Session::PositionFrames() const {
-  Lock lock(mutex_);
-  if (at_end_) return length_frames_;
-  if (seek_target_) return *seek_target_;
-  return std::min(length_frames_, segment_start_ + ring_.TakenFrames());
+std::int64_t Session::PositionFrames() const
+{
+    Lock lock(mutex_);
+    if (at_end_)
+        return length_frames_;
+    if (seek_target_)
+        return *seek_target_;
+    return std::min(length_frames_, segment_start_ + ring_.TakenFrames());
 }
 
-std::int64_t Session::LengthFrames() const {
-  Lock lock(mutex_);
-  return length_frames_;
+std::int64_t Session::LengthFrames() const
+{
+    Lock lock(mutex_);
+    return length_frames_;
 }
 
-void Session::ReplaceOutput(Lock& lock) {
-  auto lost = std::move(output_);
-  output_failed_ = false;
-  output_running_ = false;
-  lock.unlock();
-  lost.reset();
-  auto fresh = outputs_.Open(format_, ring_);
-  lock.lock();
-  output_ = std::move(fresh);
+void Session::ReplaceOutput(Lock& lock)
+{
+    auto lost = std::move(output_);
+    output_failed_ = false;
+    output_running_ = false;
+    lock.unlock();
+    lost.reset();
+    auto fresh = outputs_.Open(format_, ring_);
+    lock.lock();
+    output_ = std::move(fresh);
 }
 
-void Session::HaltOutput() {
-  if (!output_running_) return;
-  output_->Halt();
-  output_running_ = false;
+void Session::HaltOutput()
+{
+    if (!output_running_)
+        return;
+    output_->Halt();
+    output_running_ = false;
 }
 
 // ---- The playback thread ----
 
-void Session::Run() {
-  Lock lock(mutex_);
-  while (!quit_) {
-    if (!Step(lock)) WaitForWork(lock);
-  }
+void Session::Run()
+{
+    Lock lock(mutex_);
+    while (!quit_) {
+        if (!Step(lock))
+            WaitForWork(lock);
+    }
 }
 
 // Does the next thing there is to do; false when there is nothing.
-bool Session::Step(Lock& lock) {
-  if (seek_target_ && seeks_applied_ != seeks_) {
-    ApplySeek(lock);
-    return true;
-  }
-  if (StartOutputWhenReady()) return true;
-  if (output_running_) {
-    if (const auto failure = output_->Failure()) {
-      Finish(lock, Event::OutputLost, *failure);
-      return true;
+bool Session::Step(Lock& lock)
+{
+    if (seek_target_ && seeks_applied_ != seeks_) {
+        ApplySeek(lock);
+        return true;
     }
-    if (FinishWhenDrained(lock)) return true;
-  }
-  if (!decoded_to_end_ && !ring_.Full()) {
-    Decode(lock);
+    if (StartOutputWhenReady())
+        return true;
+    if (output_running_) {
+        if (const auto failure = output_->Failure()) {
+            Finish(lock, Event::OutputLost, *failure);
+            return true;
+        }
+        if (FinishWhenDrained(lock))
+            return true;
+    }
+    if (!decoded_to_end_ && !ring_.Full()) {
+        Decode(lock);
+        return true;
+    }
+    return false;
+}
+
+void Session::ApplySeek(Lock& lock)
+{
+    // The command halted the output, so the ring has no consumer now.
+    const std::int64_t target = *seek_target_;
+    const std::uint64_t serial = seeks_;
+    seeks_applied_ = serial;
+    ring_.Reset();
+    decoded_to_end_ = false;
+    decode_failure_.reset();
+    decoded_frames_ = 0;
+    lock.unlock();
+    std::optional<std::string> failure;
+    try {
+        decoder_->Seek(target);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    lock.lock();
+    segment_start_ = target;
+    if (failure) {
+        decoded_to_end_ = true;
+        decode_failure_ = failure;
+    }
+    if (seeks_ == serial)
+        seek_target_.reset();
+}
+
+bool Session::StartOutputWhenReady()
+{
+    if (mode_ != Mode::Playing || output_running_ || !output_ || output_failed_ || seek_target_)
+        return false;
+    // Started with the ring mostly full, so the device does not begin with an underrun.
+    if (!decoded_to_end_ && ring_.FreeSamples() > ring_.capacity() / 4)
+        return false;
+    output_->Start();
+    output_running_ = true;
     return true;
-  }
-  return false;
 }
 
-void Session::ApplySeek(Lock& lock) {
-  // The command halted the output, so the ring has no consumer now.
-  const std::int64_t target = *seek_target_;
-  const std::uint64_t serial = seeks_;
-  seeks_applied_ = serial;
-  ring_.Reset();
-  decoded_to_end_ = false;
-  decode_failure_.reset();
-  decoded_frames_ = 0;
-  lock.unlock();
-  std::optional<std::string> failure;
-  try {
-    decoder_->Seek(target);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  lock.lock();
-  segment_start_ = target;
-  if (failure) {
-    decoded_to_end_ = true;
+bool Session::FinishWhenDrained(Lock& lock)
+{
+    if (!decoded_to_end_ || !ring_.Empty())
+        return false;
+    // The device still holds what it took last; the end is when that has been heard.
+    if (!drained_at_) {
+        const auto buffered = std::chrono::microseconds(output_->BufferedFrames() * 1'000'000 / format_.rate);
+        drained_at_ = Clock::now() + buffered;
+    }
+    if (Clock::now() < *drained_at_)
+        return false;
+    if (decode_failure_) {
+        Finish(lock, Event::DecodeFailed, *decode_failure_);
+    } else {
+        Finish(lock, Event::EndOfMedia, "");
+    }
+    return true;
+}
+
+void Session::Decode(Lock& lock)
+{
+    const std::span<std::int16_t> space = ring_.WritableSpan();
+    const auto channels = static_cast<std::size_t>(format_.channels);
+    const auto target = space.first(std::min(space.size(), kDecodeChunkFrames * channels));
+    lock.unlock();
+    std::size_t frames = 0;
+    std::optional<std::string> failure;
+    try {
+        frames = decoder_->Read(target);
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    ring_.Commit(frames * channels);
+    lock.lock();
+    decoded_frames_ += static_cast<std::int64_t>(frames);
+    if (frames == 0 || failure)
+        decoded_to_end_ = true;
     decode_failure_ = failure;
-  }
-  if (seeks_ == serial) seek_target_.reset();
 }
 
-bool Session::StartOutputWhenReady() {
-  if (mode_ != Mode::Playing || output_running_ || !output_ || output_failed_ || seek_target_) return false;
-  // Started with the ring mostly full, so the device does not begin with an underrun.
-  if (!decoded_to_end_ && ring_.FreeSamples() > ring_.capacity() / 4) return false;
-  output_->Start();
-  output_running_ = true;
-  return true;
+void Session::Finish(Lock& lock, Event event, const std::string& message)
+{
+    HaltOutput();
+    mode_ = Mode::Stopped;
+    drained_at_.reset();
+    if (event == Event::OutputLost)
+        output_failed_ = true;
+    if (event == Event::EndOfMedia) {
+        // Decoding to the end counted the frames: that is the length, whatever a header or estimate said.
+        length_frames_ = segment_start_ + decoded_frames_;
+        length_exact_ = true;
+        at_end_ = true;
+    }
+    if (!sink_)
+        return;
+    lock.unlock();
+    sink_->OnMciEvent(event, message);
+    lock.lock();
 }
 
-bool Session::FinishWhenDrained(Lock& lock) {
-  if (!decoded_to_end_ || !ring_.Empty()) return false;
-  // The device still holds what it took last; the end is when that has been heard.
-  if (!drained_at_) {
-    const auto buffered = std::chrono::microseconds(output_->BufferedFrames() * 1'000'000 / format_.rate);
-    drained_at_ = Clock::now() + buffered;
-  }
-  if (Clock::now() < *drained_at_) return false;
-  if (decode_failure_) {
-    Finish(lock, Event::DecodeFailed, *decode_failure_);
-  } else {
-    Finish(lock, Event::EndOfMedia, "");
-  }
-  return true;
+void Session::WaitForWork(Lock& lock)
+{
+    if (drained_at_) {
+        wake_.wait_until(lock, *drained_at_);
+        return;
+    }
+    const std::size_t free_before = ring_.FreeSamples();
+    if (wake_.wait_for(lock, poll_.current()) == std::cv_status::timeout) {
+        const auto drained = static_cast<double>(ring_.FreeSamples() - free_before);
+        poll_.Adjust(drained / static_cast<double>(ring_.capacity()));
+    }
 }
 
-void Session::Decode(Lock& lock) {
-  const std::span<std::int16_t> space = ring_.WritableSpan();
-  const auto channels = static_cast<std::size_t>(format_.channels);
-  const auto target = space.first(std::min(space.size(), kDecodeChunkFrames * channels));
-  lock.unlock();
-  std::size_t frames = 0;
-  std::optional<std::string> failure;
-  try {
-    frames = decoder_->Read(target);
-  } catch (const std::exception& e) {
-    failure = e.what();
-  }
-  ring_.Commit(frames * channels);
-  lock.lock();
-  decoded_frames_ += static_cast<std::int64_t>(frames);
-  if (frames == 0 || failure) decoded_to_end_ = true;
-  decode_failure_ = failure;
-}
-
-void Session::Finish(Lock& lock, Event event, const std::string& message) {
-  HaltOutput();
-  mode_ = Mode::Stopped;
-  drained_at_.reset();
-  if (event == Event::OutputLost) output_failed_ = true;
-  if (event == Event::EndOfMedia) {
-    // Decoding to the end counted the frames: that is the length, whatever a header or estimate said.
-    length_frames_ = segment_start_ + decoded_frames_;
+void Session::Scan(std::stop_token stop)
+{
+    std::optional<std::int64_t> frames;
+    try {
+        frames = decoder_->ScanLength(stop);
+    } catch (const std::exception&) {
+        // The estimate stays; playing to the end still counts the frames.
+    }
+    if (!frames)
+        return;
+    Lock lock(mutex_);
+    if (length_exact_)
+        return;
+    length_frames_ = *frames;
     length_exact_ = true;
-    at_end_ = true;
-  }
-  if (!sink_) return;
-  lock.unlock();
-  sink_->OnMciEvent(event, message);
-  lock.lock();
 }
 
-void Session::WaitForWork(Lock& lock) {
-  if (drained_at_) {
-    wake_.wait_until(lock, *drained_at_);
-    return;
-  }
-  const std::size_t free_before = ring_.FreeSamples();
-  if (wake_.wait_for(lock, poll_.current()) == std::cv_status::timeout) {
-    const auto drained = static_cast<double>(ring_.FreeSamples() - free_before);
-    poll_.Adjust(drained / static_cast<double>(ring_.capacity()));
-  }
-}
-
-void Session::Scan(std::stop_token stop) {
-  std::optional<std::int64_t> frames;
-  try {
-    frames = decoder_->ScanLength(stop);
-  } catch (const std::exception&) {
-    // The estimate stays; playing to the end still counts the frames.
-  }
-  if (!frames) return;
-  Lock lock(mutex_);
-  if (length_exact_) return;
-  length_frames_ = *frames;
-  length_exact_ = true;
-}
-
-}  // namespace mci
+} // namespace mci

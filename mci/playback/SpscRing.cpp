@@ -8,47 +8,55 @@ namespace mci {
 SpscRing::SpscRing(std::size_t frames, int channels)
     : channels_(channels),
       capacity_(frames * static_cast<std::size_t>(channels)),
-      samples_(std::make_unique<std::int16_t[]>(capacity_)) {}
-
-std::span<std::int16_t> SpscRing::WritableSpan() noexcept {
-  const std::uint64_t written = written_.load(std::memory_order_relaxed);
-  const std::uint64_t taken = taken_.load(std::memory_order_acquire);
-  const auto free = capacity_ - static_cast<std::size_t>(written - taken);
-  const auto at = static_cast<std::size_t>(written % capacity_);
-  return {samples_.get() + at, std::min(free, capacity_ - at)};
+      samples_(std::make_unique<std::int16_t[]>(capacity_))
+{
 }
 
-void SpscRing::Commit(std::size_t samples) noexcept {
-  written_.store(written_.load(std::memory_order_relaxed) + samples, std::memory_order_release);
+std::span<std::int16_t> SpscRing::WritableSpan() noexcept
+{
+    const std::uint64_t written = written_.load(std::memory_order_relaxed);
+    const std::uint64_t taken = taken_.load(std::memory_order_acquire);
+    const auto free = capacity_ - static_cast<std::size_t>(written - taken);
+    const auto at = static_cast<std::size_t>(written % capacity_);
+    return {samples_.get() + at, std::min(free, capacity_ - at)};
 }
 
-std::size_t SpscRing::Take(std::span<std::int16_t> out) noexcept {
-  const std::uint64_t taken = taken_.load(std::memory_order_relaxed);
-  const std::uint64_t written = written_.load(std::memory_order_acquire);
-  const std::size_t available = static_cast<std::size_t>(written - taken);
-  std::size_t count = std::min(available, out.size());
-  count -= count % static_cast<std::size_t>(channels_);
-  const auto at = static_cast<std::size_t>(taken % capacity_);
-  const std::size_t first = std::min(count, capacity_ - at);
-  std::memcpy(out.data(), samples_.get() + at, first * sizeof(std::int16_t));
-  std::memcpy(out.data() + first, samples_.get(), (count - first) * sizeof(std::int16_t));
-  taken_.store(taken + count, std::memory_order_release);
-  return count;
+void SpscRing::Commit(std::size_t samples) noexcept
+{
+    written_.store(written_.load(std::memory_order_relaxed) + samples, std::memory_order_release);
 }
 
-std::size_t SpscRing::FreeSamples() const noexcept {
-  const std::uint64_t taken = taken_.load(std::memory_order_acquire);
-  const std::uint64_t written = written_.load(std::memory_order_acquire);
-  return capacity_ - static_cast<std::size_t>(written - taken);
+std::size_t SpscRing::Take(std::span<std::int16_t> out) noexcept
+{
+    const std::uint64_t taken = taken_.load(std::memory_order_relaxed);
+    const std::uint64_t written = written_.load(std::memory_order_acquire);
+    const std::size_t available = static_cast<std::size_t>(written - taken);
+    std::size_t count = std::min(available, out.size());
+    count -= count % static_cast<std::size_t>(channels_);
+    const auto at = static_cast<std::size_t>(taken % capacity_);
+    const std::size_t first = std::min(count, capacity_ - at);
+    std::memcpy(out.data(), samples_.get() + at, first * sizeof(std::int16_t));
+    std::memcpy(out.data() + first, samples_.get(), (count - first) * sizeof(std::int16_t));
+    taken_.store(taken + count, std::memory_order_release);
+    return count;
 }
 
-std::int64_t SpscRing::TakenFrames() const noexcept {
-  return static_cast<std::int64_t>(taken_.load(std::memory_order_acquire) / static_cast<std::uint64_t>(channels_));
+std::size_t SpscRing::FreeSamples() const noexcept
+{
+    const std::uint64_t taken = taken_.load(std::memory_order_acquire);
+    const std::uint64_t written = written_.load(std::memory_order_acquire);
+    return capacity_ - static_cast<std::size_t>(written - taken);
 }
 
-void SpscRing::Reset() noexcept {
-  written_.store(0, std::memory_order_relaxed);
-  taken_.store(0, std::memory_order_relaxed);
+std::int64_t SpscRing::TakenFrames() const noexcept
+{
+    return static_cast<std::int64_t>(taken_.load(std::memory_order_acquire) / static_cast<std::uint64_t>(channels_));
 }
 
-}  // namespace mci
+void SpscRing::Reset() noexcept
+{
+    written_.store(0, std::memory_order_relaxed);
+    taken_.store(0, std::memory_order_relaxed);
+}
+
+} // namespace mci

@@ -13,34 +13,34 @@ namespace mci {
 // thread) and one consumer (the output). All memory is allocated up front;
 // counts only grow, so the consumer's count is also the played position.
 class SpscRing final : public PcmSource {
- public:
-  SpscRing(std::size_t frames, int channels);
+public:
+    SpscRing(std::size_t frames, int channels);
 
-  // Producer: the free space up to the end of the buffer (whole frames), then Commit what was filled.
-  std::span<std::int16_t> WritableSpan() noexcept;
-  void Commit(std::size_t samples) noexcept;
+    // Producer: the free space up to the end of the buffer (whole frames), then Commit what was filled.
+    std::span<std::int16_t> WritableSpan() noexcept;
+    void Commit(std::size_t samples) noexcept;
 
-  // Consumer.
-  std::size_t Take(std::span<std::int16_t> out) noexcept override;
+    // Consumer.
+    std::size_t Take(std::span<std::int16_t> out) noexcept override;
 
-  std::size_t FreeSamples() const noexcept;
-  std::size_t capacity() const noexcept { return capacity_; }
-  bool Empty() const noexcept { return FreeSamples() == capacity_; }
-  bool Full() const noexcept { return FreeSamples() == 0; }
-  // Frames the consumer has taken since the last Reset.
-  std::int64_t TakenFrames() const noexcept;
+    std::size_t FreeSamples() const noexcept;
+    std::size_t capacity() const noexcept { return capacity_; }
+    bool Empty() const noexcept { return FreeSamples() == capacity_; }
+    bool Full() const noexcept { return FreeSamples() == 0; }
+    // Frames the consumer has taken since the last Reset.
+    std::int64_t TakenFrames() const noexcept;
 
-  // Empties the ring. Only while neither side is using it.
-  void Reset() noexcept;
+    // Empties the ring. Only while neither side is using it.
+    void Reset() noexcept;
 
- private:
-  static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
+private:
+    static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
-  const int channels_;
-  const std::size_t capacity_;  // samples, a multiple of channels_
-  std::unique_ptr<std::int16_t[]> samples_;
-  alignas(64) std::atomic<std::uint64_t> written_{0};
-  alignas(64) std::atomic<std::uint64_t> taken_{0};
+    const int channels_;
+    const std::size_t capacity_; // samples, a multiple of channels_
+    std::unique_ptr<std::int16_t[]> samples_;
+    alignas(64) std::atomic<std::uint64_t> written_{0};
+    alignas(64) std::atomic<std::uint64_t> taken_{0};
 };
 
-}  // namespace mci
+} // namespace mci

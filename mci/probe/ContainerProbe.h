@@ -13,4 +13,4 @@ std::optional<Container> FindContainer(std::span<const std::uint8_t> bytes);
 
 const char* ContainerName(Container container);
 
-}  // namespace mci
+} // namespace mci

@@ -17,58 +17,65 @@ namespace {
 // How far past the tags the first MPEG frame is looked for.
 constexpr std::size_t kProbeBytes = 64 * 1024;
 
-std::vector<std::uint8_t> ReadBytes(const File& file, std::int64_t offset, std::size_t count) {
-  std::vector<std::uint8_t> bytes(count);
-  bytes.resize(file.ReadAt(offset, std::as_writable_bytes(std::span(bytes))));
-  return bytes;
+std::vector<std::uint8_t> ReadBytes(const File& file, std::int64_t offset, std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    bytes.resize(file.ReadAt(offset, std::as_writable_bytes(std::span(bytes))));
+    return bytes;
 }
 
 // Where the audio begins after any ID3v2 tags (some files carry more than one).
-std::int64_t SkipId3v2Tags(const File& file) {
-  std::int64_t offset = 0;
-  for (;;) {
-    const auto header = ReadBytes(file, offset, 10);
-    const std::int64_t tag = Id3v2TagSize(header);
-    if (tag == 0) return offset;
-    offset += tag;
-  }
-}
-
-std::int64_t AudioEnd(const File& file, std::int64_t begin) {
-  const std::int64_t room = file.size() - begin;
-  const auto tail_bytes = static_cast<std::size_t>(std::min<std::int64_t>(room, kTrailingTagProbeBytes));
-  const auto tail = ReadBytes(file, file.size() - static_cast<std::int64_t>(tail_bytes), tail_bytes);
-  return file.size() - TrailingTagsSize(tail, room);
-}
-
-[[noreturn]] void ThrowNotAudio(const File& file, bool tagged) {
-  if (file.size() == 0) {
-    throw Error(Error::Kind::Damaged, msg::EmptyFile(file.path()));
-  }
-  if (tagged) {
-    throw Error(Error::Kind::Damaged, msg::TagWithoutAudio(file.path()));
-  }
-  throw Error(Error::Kind::NotAudio, msg::NotAudio(file.path()));
-}
-
-}  // namespace
-
-OpenedMedia OpenMedia(const std::string& path) {
-  auto file = std::make_shared<const File>(File::OpenForReading(path));
-  const std::int64_t begin = SkipId3v2Tags(*file);
-  const auto head = ReadBytes(*file, begin, kProbeBytes);
-  if (const auto container = FindContainer(head)) {
-    return {Device::SoundFile, std::make_unique<SndfileDecoder>(file, ByteRange{begin, file->size()}, *container)};
-  }
-  if (begin < file->size()) {
-    const std::int64_t end = AudioEnd(*file, begin);
-    const auto window = std::span(head).first(static_cast<std::size_t>(std::min<std::int64_t>(head.size(), end - begin)));
-    if (const auto stream = FindMpegStream(window, begin + static_cast<std::int64_t>(window.size()) == end)) {
-      const ByteRange audio{begin + stream->first_frame, end};
-      return {Device::MpegAudio, std::make_unique<Mpg123Decoder>(file, audio, stream->length_in_header)};
+std::int64_t SkipId3v2Tags(const File& file)
+{
+    std::int64_t offset = 0;
+    for (;;) {
+        const auto header = ReadBytes(file, offset, 10);
+        const std::int64_t tag = Id3v2TagSize(header);
+        if (tag == 0)
+            return offset;
+        offset += tag;
     }
-  }
-  ThrowNotAudio(*file, begin > 0);
 }
 
-}  // namespace mci
+std::int64_t AudioEnd(const File& file, std::int64_t begin)
+{
+    const std::int64_t room = file.size() - begin;
+    const auto tail_bytes = static_cast<std::size_t>(std::min<std::int64_t>(room, kTrailingTagProbeBytes));
+    const auto tail = ReadBytes(file, file.size() - static_cast<std::int64_t>(tail_bytes), tail_bytes);
+    return file.size() - TrailingTagsSize(tail, room);
+}
+
+[[noreturn]] void ThrowNotAudio(const File& file, bool tagged)
+{
+    if (file.size() == 0) {
+        throw Error(Error::Kind::Damaged, msg::EmptyFile(file.path()));
+    }
+    if (tagged) {
+        throw Error(Error::Kind::Damaged, msg::TagWithoutAudio(file.path()));
+    }
+    throw Error(Error::Kind::NotAudio, msg::NotAudio(file.path()));
+}
+
+} // namespace
+
+OpenedMedia OpenMedia(const std::string& path)
+{
+    auto file = std::make_shared<const File>(File::OpenForReading(path));
+    const std::int64_t begin = SkipId3v2Tags(*file);
+    const auto head = ReadBytes(*file, begin, kProbeBytes);
+    if (const auto container = FindContainer(head)) {
+        return {Device::SoundFile, std::make_unique<SndfileDecoder>(file, ByteRange{begin, file->size()}, *container)};
+    }
+    if (begin < file->size()) {
+        const std::int64_t end = AudioEnd(*file, begin);
+        const auto window =
+            std::span(head).first(static_cast<std::size_t>(std::min<std::int64_t>(head.size(), end - begin)));
+        if (const auto stream = FindMpegStream(window, begin + static_cast<std::int64_t>(window.size()) == end)) {
+            const ByteRange audio{begin + stream->first_frame, end};
+            return {Device::MpegAudio, std::make_unique<Mpg123Decoder>(file, audio, stream->length_in_header)};
+        }
+    }
+    ThrowNotAudio(*file, begin > 0);
+}
+
+} // namespace mci

@@ -9,8 +9,8 @@
 namespace mci {
 
 struct OpenedMedia {
-  Device device = Device::None;
-  std::unique_ptr<Decoder> decoder;
+    Device device = Device::None;
+    std::unique_ptr<Decoder> decoder;
 };
 
 // Opens path and picks its device from the bytes: the containers libsndfile
@@ -18,4 +18,4 @@ struct OpenedMedia {
 // (after any ID3v2 tags). Throws Error saying what is wrong with the file.
 OpenedMedia OpenMedia(const std::string& path);
 
-}  // namespace mci
+} // namespace mci

@@ -15,61 +15,71 @@ constexpr int kBitrates[2][3][15] = {
 
 constexpr int kSampleRates[3][3] = {{44100, 48000, 32000}, {22050, 24000, 16000}, {11025, 12000, 8000}};
 
-}  // namespace
+} // namespace
 
-std::optional<MpegHeader> ParseMpegHeader(const std::uint8_t* b) {
-  if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0) return std::nullopt;
-  const int version_bits = (b[1] >> 3) & 3;
-  const int layer_bits = (b[1] >> 1) & 3;
-  const int bitrate_index = b[2] >> 4;
-  const int rate_index = (b[2] >> 2) & 3;
-  const int emphasis = b[3] & 3;
-  if (version_bits == 1 || layer_bits == 0 || bitrate_index == 15 || rate_index == 3 || emphasis == 2) {
-    return std::nullopt;
-  }
-  MpegHeader h;
-  h.version = version_bits == 3   ? MpegHeader::Version::Mpeg1
-              : version_bits == 2 ? MpegHeader::Version::Mpeg2
-                                  : MpegHeader::Version::Mpeg25;
-  h.layer = 4 - layer_bits;
-  h.crc = (b[1] & 1) == 0;
-  h.bitrate_index = bitrate_index;
-  const int table = h.version == MpegHeader::Version::Mpeg1 ? 0 : 1;
-  h.bitrate_kbps = kBitrates[table][h.layer - 1][bitrate_index];
-  h.sample_rate = kSampleRates[static_cast<int>(h.version)][rate_index];
-  h.padding = (b[2] >> 1) & 1;
-  h.mono = (b[3] >> 6) == 3;
-  return h;
+std::optional<MpegHeader> ParseMpegHeader(const std::uint8_t* b)
+{
+    if (b[0] != 0xFF || (b[1] & 0xE0) != 0xE0)
+        return std::nullopt;
+    const int version_bits = (b[1] >> 3) & 3;
+    const int layer_bits = (b[1] >> 1) & 3;
+    const int bitrate_index = b[2] >> 4;
+    const int rate_index = (b[2] >> 2) & 3;
+    const int emphasis = b[3] & 3;
+    if (version_bits == 1 || layer_bits == 0 || bitrate_index == 15 || rate_index == 3 || emphasis == 2) {
+        return std::nullopt;
+    }
+    MpegHeader h;
+    h.version = version_bits == 3   ? MpegHeader::Version::Mpeg1
+                : version_bits == 2 ? MpegHeader::Version::Mpeg2
+                                    : MpegHeader::Version::Mpeg25;
+    h.layer = 4 - layer_bits;
+    h.crc = (b[1] & 1) == 0;
+    h.bitrate_index = bitrate_index;
+    const int table = h.version == MpegHeader::Version::Mpeg1 ? 0 : 1;
+    h.bitrate_kbps = kBitrates[table][h.layer - 1][bitrate_index];
+    h.sample_rate = kSampleRates[static_cast<int>(h.version)][rate_index];
+    h.padding = (b[2] >> 1) & 1;
+    h.mono = (b[3] >> 6) == 3;
+    return h;
 }
 
-int MpegHeader::samples_per_frame() const {
-  if (layer == 1) return 384;
-  if (layer == 2 || version == Version::Mpeg1) return 1152;
-  return 576;
+int MpegHeader::samples_per_frame() const
+{
+    if (layer == 1)
+        return 384;
+    if (layer == 2 || version == Version::Mpeg1)
+        return 1152;
+    return 576;
 }
 
 int MpegHeader::padding_bytes() const { return padding ? (layer == 1 ? 4 : 1) : 0; }
 
-int MpegHeader::frame_bytes() const {
-  if (free_format()) return 0;
-  const int bits_per_second = bitrate_kbps * 1000;
-  if (layer == 1) return (12 * bits_per_second / sample_rate) * 4 + padding_bytes();
-  return samples_per_frame() / 8 * bits_per_second / sample_rate + padding_bytes();
+int MpegHeader::frame_bytes() const
+{
+    if (free_format())
+        return 0;
+    const int bits_per_second = bitrate_kbps * 1000;
+    if (layer == 1)
+        return (12 * bits_per_second / sample_rate) * 4 + padding_bytes();
+    return samples_per_frame() / 8 * bits_per_second / sample_rate + padding_bytes();
 }
 
-int MpegHeader::info_tag_offset() const {
-  int side_info = 0;
-  if (version == Version::Mpeg1) {
-    side_info = mono ? 17 : 32;
-  } else {
-    side_info = mono ? 9 : 17;
-  }
-  return 4 + (crc ? 2 : 0) + side_info;
+int MpegHeader::info_tag_offset() const
+{
+    int side_info = 0;
+    if (version == Version::Mpeg1) {
+        side_info = mono ? 17 : 32;
+    } else {
+        side_info = mono ? 9 : 17;
+    }
+    return 4 + (crc ? 2 : 0) + side_info;
 }
 
-bool MpegHeader::SameStreamAs(const MpegHeader& other) const {
-  return version == other.version && layer == other.layer && sample_rate == other.sample_rate &&
-         free_format() == other.free_format();
+bool MpegHeader::SameStreamAs(const MpegHeader& other) const
+{
+    return version == other.version && layer == other.layer && sample_rate == other.sample_rate &&
+           free_format() == other.free_format();
 }
 
-}  // namespace mci
+} // namespace mci

@@ -9,101 +9,125 @@ constexpr int kChainLength = 3;
 // Longer than any free-format frame a decoder accepts, so the search for the next header ends.
 constexpr std::size_t kMaxFreeFormatFrame = 8192;
 
-std::uint32_t BigEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+std::uint32_t BigEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
 }
 
-std::uint32_t LittleEndian32(const std::uint8_t* p) {
-  return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
+std::uint32_t LittleEndian32(const std::uint8_t* p)
+{
+    return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
 }
 
-bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* magic) {
-  const std::size_t n = std::strlen(magic);
-  return at + n <= bytes.size() && std::memcmp(bytes.data() + at, magic, n) == 0;
+bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* magic)
+{
+    const std::size_t n = std::strlen(magic);
+    return at + n <= bytes.size() && std::memcmp(bytes.data() + at, magic, n) == 0;
 }
 
-std::optional<MpegHeader> HeaderAt(std::span<const std::uint8_t> bytes, std::size_t at) {
-  if (at + 4 > bytes.size()) return std::nullopt;
-  return ParseMpegHeader(bytes.data() + at);
+std::optional<MpegHeader> HeaderAt(std::span<const std::uint8_t> bytes, std::size_t at)
+{
+    if (at + 4 > bytes.size())
+        return std::nullopt;
+    return ParseMpegHeader(bytes.data() + at);
 }
 
 // Length of the frame at `at`. Free format frames have no size in their
 // header: the next header of the same stream tells it.
-std::size_t FrameLengthAt(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h) {
-  if (!h.free_format()) return static_cast<std::size_t>(h.frame_bytes());
-  const std::size_t last = std::min(bytes.size(), at + kMaxFreeFormatFrame);
-  for (std::size_t next = at + static_cast<std::size_t>(h.info_tag_offset()); next + 4 <= last; ++next) {
-    const auto other = HeaderAt(bytes, next);
-    if (other && other->SameStreamAs(h)) return next - at;
-  }
-  return 0;
+std::size_t FrameLengthAt(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
+{
+    if (!h.free_format())
+        return static_cast<std::size_t>(h.frame_bytes());
+    const std::size_t last = std::min(bytes.size(), at + kMaxFreeFormatFrame);
+    for (std::size_t next = at + static_cast<std::size_t>(h.info_tag_offset()); next + 4 <= last; ++next) {
+        const auto other = HeaderAt(bytes, next);
+        if (other && other->SameStreamAs(h))
+            return next - at;
+    }
+    return 0;
 }
 
-bool IsChainStart(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& first, bool at_end) {
-  std::size_t pos = at;
-  MpegHeader h = first;
-  for (int found = 1;; ++found) {
-    const std::size_t length = FrameLengthAt(bytes, pos, h);
-    if (length < 4) return false;
-    pos += length;
-    if (found == kChainLength) return true;
-    // Out of bytes: two linked headers will do, or a single frame that fills the audio exactly.
-    if (pos + 4 > bytes.size()) return found >= 2 || (at_end && pos == bytes.size());
-    const auto next = HeaderAt(bytes, pos);
-    if (!next || !next->SameStreamAs(first)) return false;
-    h = *next;
-  }
+bool IsChainStart(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& first, bool at_end)
+{
+    std::size_t pos = at;
+    MpegHeader h = first;
+    for (int found = 1;; ++found) {
+        const std::size_t length = FrameLengthAt(bytes, pos, h);
+        if (length < 4)
+            return false;
+        pos += length;
+        if (found == kChainLength)
+            return true;
+        // Out of bytes: two linked headers will do, or a single frame that fills the audio exactly.
+        if (pos + 4 > bytes.size())
+            return found >= 2 || (at_end && pos == bytes.size());
+        const auto next = HeaderAt(bytes, pos);
+        if (!next || !next->SameStreamAs(first))
+            return false;
+        h = *next;
+    }
 }
 
 // A Xing/Info header with its frame count, which libmpg123 reads for the
 // exact length. libmpg123 does not read VBRI headers; those files get a scan.
-bool HasLengthHeader(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h) {
-  if (h.layer != 3) return false;
-  const std::size_t info = at + static_cast<std::size_t>(h.info_tag_offset());
-  if (!StartsWith(bytes, info, "Xing") && !StartsWith(bytes, info, "Info")) return false;
-  if (info + 8 > bytes.size()) return false;
-  constexpr std::uint32_t kFramesFieldPresent = 1;
-  return (BigEndian32(bytes.data() + info + 4) & kFramesFieldPresent) != 0;
+bool HasLengthHeader(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
+{
+    if (h.layer != 3)
+        return false;
+    const std::size_t info = at + static_cast<std::size_t>(h.info_tag_offset());
+    if (!StartsWith(bytes, info, "Xing") && !StartsWith(bytes, info, "Info"))
+        return false;
+    if (info + 8 > bytes.size())
+        return false;
+    constexpr std::uint32_t kFramesFieldPresent = 1;
+    return (BigEndian32(bytes.data() + info + 4) & kFramesFieldPresent) != 0;
 }
 
-}  // namespace
+} // namespace
 
-std::int64_t Id3v2TagSize(std::span<const std::uint8_t> b) {
-  if (b.size() < 10 || !StartsWith(b, 0, "ID3") || b[3] == 0xFF || b[4] == 0xFF) return 0;
-  std::int64_t body = 0;
-  for (int i = 6; i < 10; ++i) {
-    if (b[i] & 0x80) return 0;
-    body = body << 7 | b[i];
-  }
-  constexpr std::uint8_t kFooterPresent = 0x10;
-  return 10 + body + ((b[5] & kFooterPresent) ? 10 : 0);
+std::int64_t Id3v2TagSize(std::span<const std::uint8_t> b)
+{
+    if (b.size() < 10 || !StartsWith(b, 0, "ID3") || b[3] == 0xFF || b[4] == 0xFF)
+        return 0;
+    std::int64_t body = 0;
+    for (int i = 6; i < 10; ++i) {
+        if (b[i] & 0x80)
+            return 0;
+        body = body << 7 | b[i];
+    }
+    constexpr std::uint8_t kFooterPresent = 0x10;
+    return 10 + body + ((b[5] & kFooterPresent) ? 10 : 0);
 }
 
-std::int64_t TrailingTagsSize(std::span<const std::uint8_t> tail, std::int64_t room) {
-  std::int64_t size = 0;
-  std::size_t end = tail.size();
-  if (end >= 128 && room >= 128 && StartsWith(tail, end - 128, "TAG")) {
-    size += 128;
-    end -= 128;
-  }
-  // An APEv2 footer: "APETAGEX", version, size of items and footer, count, flags.
-  if (end >= 32 && StartsWith(tail, end - 32, "APETAGEX")) {
-    const std::uint8_t* footer = tail.data() + end - 32;
-    constexpr std::uint32_t kHeaderPresent = 0x80000000u;
-    const std::int64_t ape = std::int64_t{LittleEndian32(footer + 12)} +
-                             ((LittleEndian32(footer + 20) & kHeaderPresent) ? 32 : 0);
-    if (ape >= 32 && ape <= room - size) size += ape;
-  }
-  return size;
+std::int64_t TrailingTagsSize(std::span<const std::uint8_t> tail, std::int64_t room)
+{
+    std::int64_t size = 0;
+    std::size_t end = tail.size();
+    if (end >= 128 && room >= 128 && StartsWith(tail, end - 128, "TAG")) {
+        size += 128;
+        end -= 128;
+    }
+    // An APEv2 footer: "APETAGEX", version, size of items and footer, count, flags.
+    if (end >= 32 && StartsWith(tail, end - 32, "APETAGEX")) {
+        const std::uint8_t* footer = tail.data() + end - 32;
+        constexpr std::uint32_t kHeaderPresent = 0x80000000u;
+        const std::int64_t ape =
+            std::int64_t{LittleEndian32(footer + 12)} + ((LittleEndian32(footer + 20) & kHeaderPresent) ? 32 : 0);
+        if (ape >= 32 && ape <= room - size)
+            size += ape;
+    }
+    return size;
 }
 
-std::optional<MpegStream> FindMpegStream(std::span<const std::uint8_t> bytes, bool at_end) {
-  for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
-    const auto header = HeaderAt(bytes, at);
-    if (!header || !IsChainStart(bytes, at, *header, at_end)) continue;
-    return MpegStream{static_cast<std::int64_t>(at), *header, HasLengthHeader(bytes, at, *header)};
-  }
-  return std::nullopt;
+std::optional<MpegStream> FindMpegStream(std::span<const std::uint8_t> bytes, bool at_end)
+{
+    for (std::size_t at = 0; at + 4 <= bytes.size(); ++at) {
+        const auto header = HeaderAt(bytes, at);
+        if (!header || !IsChainStart(bytes, at, *header, at_end))
+            continue;
+        return MpegStream{static_cast<std::int64_t>(at), *header, HasLengthHeader(bytes, at, *header)};
+    }
+    return std::nullopt;
 }
 
-}  // namespace mci
+} // namespace mci

@@ -19,9 +19,9 @@ std::int64_t TrailingTagsSize(std::span<const std::uint8_t> tail, std::int64_t r
 inline constexpr std::size_t kTrailingTagProbeBytes = 128 + 32;
 
 struct MpegStream {
-  std::int64_t first_frame = 0;  // offset in the searched bytes
-  MpegHeader header;
-  bool length_in_header = false;  // a Xing/Info header counts the frames
+    std::int64_t first_frame = 0; // offset in the searched bytes
+    MpegHeader header;
+    bool length_in_header = false; // a Xing/Info header counts the frames
 };
 
 // Finds where MPEG audio starts in bytes: the first frame header followed by
@@ -31,4 +31,4 @@ struct MpegStream {
 // that is the end of the audio.
 std::optional<MpegStream> FindMpegStream(std::span<const std::uint8_t> bytes, bool at_end);
 
-}  // namespace mci
+} // namespace mci

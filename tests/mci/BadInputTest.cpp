@@ -17,119 +17,127 @@ namespace ts = test_support;
 const ts::ToneSpec kTone{440.0, 2.0, 44100, 2, 0.5};
 
 // Plays path to its end on an unpaced memory device; the event that ended it.
-std::optional<RecordingSink::Record> PlayToTheEnd(MemoryRig& rig, const std::string& path) {
-  rig.player.Open(path);
-  rig.player.Play();
-  auto event = rig.events.Next();
-  EXPECT_TRUE(event) << "no event in time: hung";
-  EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
-  return event;
+std::optional<RecordingSink::Record> PlayToTheEnd(MemoryRig& rig, const std::string& path)
+{
+    rig.player.Open(path);
+    rig.player.Play();
+    auto event = rig.events.Next();
+    EXPECT_TRUE(event) << "no event in time: hung";
+    EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
+    return event;
 }
 
-TEST(BadInput, TruncatedMp3PlaysItsWholeFrames) {
-  ts::TempDir dir;
-  const auto cut = ts::MakeTruncatedMidFrame(ts::MakeMp3(dir.path(), "a.mp3", kTone), dir.path(), "cut.mp3");
-  const auto reference = ts::DecodeWithMpg123(cut);
-  MemoryRig rig;
-  const auto event = PlayToTheEnd(rig, cut.string());
-  ASSERT_TRUE(event);
-  EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
-  EXPECT_EQ(rig.device->Captured(), reference.samples);
-  EXPECT_LT(reference.frames(), 88200u * 3 / 4);
-  EXPECT_EQ(rig.player.LengthMs(), static_cast<std::int64_t>(reference.frames() * 1000 / 44100))
-      << "the length is what could be played, not what the header promised";
+TEST(BadInput, TruncatedMp3PlaysItsWholeFrames)
+{
+    ts::TempDir dir;
+    const auto cut = ts::MakeTruncatedMidFrame(ts::MakeMp3(dir.path(), "a.mp3", kTone), dir.path(), "cut.mp3");
+    const auto reference = ts::DecodeWithMpg123(cut);
+    MemoryRig rig;
+    const auto event = PlayToTheEnd(rig, cut.string());
+    ASSERT_TRUE(event);
+    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
+    EXPECT_EQ(rig.device->Captured(), reference.samples);
+    EXPECT_LT(reference.frames(), 88200u * 3 / 4);
+    EXPECT_EQ(rig.player.LengthMs(), static_cast<std::int64_t>(reference.frames() * 1000 / 44100))
+        << "the length is what could be played, not what the header promised";
 }
 
-TEST(BadInput, OverwrittenMiddleIsSkippedAndPlaybackGoesOn) {
-  ts::TempDir dir;
-  const auto damaged = ts::MakeOverwrittenMiddle(ts::MakeMp3(dir.path(), "a.mp3", kTone, {.vbr = true}), dir.path(),
-                                                 "damaged.mp3", 3000);
-  MemoryRig rig;
-  const auto event = PlayToTheEnd(rig, damaged.string());
-  ASSERT_TRUE(event);
-  EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
-  const auto pcm = rig.device->Captured();
-  const std::size_t quarter = pcm.size() / 8 * 2;  // whole frames
-  EXPECT_GT(pcm.size(), 88200u * 2 * 3 / 4) << "more than the frames around the damage are lost";
-  EXPECT_LE(pcm.size(), 88200u * 2);
-  const std::span<const std::int16_t> head(pcm.data(), quarter);
-  const std::span<const std::int16_t> tail(pcm.data() + pcm.size() - quarter, quarter);
-  EXPECT_NEAR(ts::ToneLevel(head, 2, 0, 44100, 440.0), 0.5, 0.1);
-  EXPECT_NEAR(ts::ToneLevel(tail, 2, 0, 44100, 440.0), 0.5, 0.1) << "playback goes on after the damage";
-}
-
-TEST(BadInput, JunkBeforeTheFirstFrameIsSkipped) {
-  ts::TempDir dir;
-  const auto mp3 = ts::MakeMp3(dir.path(), "a.mp3", kTone);
-  const auto junked = ts::MakeJunkPrefixed(mp3, dir.path(), "junk.mp3", 20000);
-  MemoryRig rig;
-  const auto event = PlayToTheEnd(rig, junked.string());
-  ASSERT_TRUE(event);
-  EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
-  EXPECT_EQ(rig.device->Captured(), ts::DecodeWithMpg123(mp3).samples);
-}
-
-TEST(BadInput, DamagedFlacPlaysUpToTheDamageThenReportsIt) {
-  ts::TempDir dir;
-  const auto flac = ts::MakeSoundFile(dir.path(), "a.flac", kTone, ts::SoundFileKind::Flac);
-  auto bytes = ts::ReadBytes(flac);
-  bytes.resize(bytes.size() * 2 / 3);
-  for (const auto& damaged : {ts::MakeOverwrittenMiddle(flac, dir.path(), "damaged.flac", 4000),
-                              ts::WriteBytes(dir.path(), "cut.flac", bytes)}) {
-    SCOPED_TRACE(damaged.filename().string());
+TEST(BadInput, OverwrittenMiddleIsSkippedAndPlaybackGoesOn)
+{
+    ts::TempDir dir;
+    const auto damaged = ts::MakeOverwrittenMiddle(ts::MakeMp3(dir.path(), "a.mp3", kTone, {.vbr = true}), dir.path(),
+                                                   "damaged.mp3", 3000);
     MemoryRig rig;
     const auto event = PlayToTheEnd(rig, damaged.string());
     ASSERT_TRUE(event);
-    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed));
-    EXPECT_EQ(event->message.rfind(damaged.string(), 0), 0u) << event->message;
+    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
     const auto pcm = rig.device->Captured();
-    EXPECT_GT(pcm.size(), 0u) << "the good part before the damage plays";
-    const auto source = ts::ToneSamples(kTone);
-    EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), source.begin())) << "and is the file's own audio";
-    EXPECT_EQ(rig.player.PositionMs(), static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100));
-  }
+    const std::size_t quarter = pcm.size() / 8 * 2; // whole frames
+    EXPECT_GT(pcm.size(), 88200u * 2 * 3 / 4) << "more than the frames around the damage are lost";
+    EXPECT_LE(pcm.size(), 88200u * 2);
+    const std::span<const std::int16_t> head(pcm.data(), quarter);
+    const std::span<const std::int16_t> tail(pcm.data() + pcm.size() - quarter, quarter);
+    EXPECT_NEAR(ts::ToneLevel(head, 2, 0, 44100, 440.0), 0.5, 0.1);
+    EXPECT_NEAR(ts::ToneLevel(tail, 2, 0, 44100, 440.0), 0.5, 0.1) << "playback goes on after the damage";
+}
+
+TEST(BadInput, JunkBeforeTheFirstFrameIsSkipped)
+{
+    ts::TempDir dir;
+    const auto mp3 = ts::MakeMp3(dir.path(), "a.mp3", kTone);
+    const auto junked = ts::MakeJunkPrefixed(mp3, dir.path(), "junk.mp3", 20000);
+    MemoryRig rig;
+    const auto event = PlayToTheEnd(rig, junked.string());
+    ASSERT_TRUE(event);
+    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
+    EXPECT_EQ(rig.device->Captured(), ts::DecodeWithMpg123(mp3).samples);
+}
+
+TEST(BadInput, DamagedFlacPlaysUpToTheDamageThenReportsIt)
+{
+    ts::TempDir dir;
+    const auto flac = ts::MakeSoundFile(dir.path(), "a.flac", kTone, ts::SoundFileKind::Flac);
+    auto bytes = ts::ReadBytes(flac);
+    bytes.resize(bytes.size() * 2 / 3);
+    for (const auto& damaged : {ts::MakeOverwrittenMiddle(flac, dir.path(), "damaged.flac", 4000),
+                                ts::WriteBytes(dir.path(), "cut.flac", bytes)}) {
+        SCOPED_TRACE(damaged.filename().string());
+        MemoryRig rig;
+        const auto event = PlayToTheEnd(rig, damaged.string());
+        ASSERT_TRUE(event);
+        EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed));
+        EXPECT_EQ(event->message.rfind(damaged.string(), 0), 0u) << event->message;
+        const auto pcm = rig.device->Captured();
+        EXPECT_GT(pcm.size(), 0u) << "the good part before the damage plays";
+        const auto source = ts::ToneSamples(kTone);
+        EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), source.begin())) << "and is the file's own audio";
+        EXPECT_EQ(rig.player.PositionMs(), static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100));
+    }
 }
 
 // Bytes flipped, runs overwritten, the file cut: whatever the damage, Open
 // either refuses with an Error or playback ends with an event.
-TEST(BadInput, RandomDamageNeverCrashesOrHangs) {
-  ts::TempDir dir;
-  const ts::ToneSpec tone{440.0, 0.5, 44100, 2, 0.5};
-  const std::vector<std::filesystem::path> sources = {
-      ts::MakeMp3(dir.path(), "cbr.mp3", tone),
-      ts::MakeMp3(dir.path(), "vbr.mp3", tone, {.vbr = true, .id3v2 = true}),
-      ts::MakeMp3(dir.path(), "free.mp3", tone, {.kbps = 160, .free_format = true}),
-      ts::MakeSoundFile(dir.path(), "a.flac", tone, ts::SoundFileKind::Flac),
-      ts::MakeWav(dir.path(), "a.wav", tone),
-  };
-  std::mt19937 random(42);
-  int opened = 0;
-  for (int round = 0; round < 60; ++round) {
-    auto bytes = ts::ReadBytes(sources[static_cast<std::size_t>(round) % sources.size()]);
-    const int damage = static_cast<int>(random() % 3);
-    const std::size_t at = random() % bytes.size();
-    if (damage == 0) {
-      for (int i = 0; i < 20; ++i) bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
-    } else if (damage == 1) {
-      for (std::size_t i = at; i < std::min(bytes.size(), at + 1 + random() % 2000); ++i) bytes[i] = static_cast<std::uint8_t>(random());
-    } else {
-      bytes.resize(at);
+TEST(BadInput, RandomDamageNeverCrashesOrHangs)
+{
+    ts::TempDir dir;
+    const ts::ToneSpec tone{440.0, 0.5, 44100, 2, 0.5};
+    const std::vector<std::filesystem::path> sources = {
+        ts::MakeMp3(dir.path(), "cbr.mp3", tone),
+        ts::MakeMp3(dir.path(), "vbr.mp3", tone, {.vbr = true, .id3v2 = true}),
+        ts::MakeMp3(dir.path(), "free.mp3", tone, {.kbps = 160, .free_format = true}),
+        ts::MakeSoundFile(dir.path(), "a.flac", tone, ts::SoundFileKind::Flac),
+        ts::MakeWav(dir.path(), "a.wav", tone),
+    };
+    std::mt19937 random(42);
+    int opened = 0;
+    for (int round = 0; round < 60; ++round) {
+        auto bytes = ts::ReadBytes(sources[static_cast<std::size_t>(round) % sources.size()]);
+        const int damage = static_cast<int>(random() % 3);
+        const std::size_t at = random() % bytes.size();
+        if (damage == 0) {
+            for (int i = 0; i < 20; ++i)
+                bytes[random() % bytes.size()] ^= static_cast<std::uint8_t>(1 + random() % 255);
+        } else if (damage == 1) {
+            for (std::size_t i = at; i < std::min(bytes.size(), at + 1 + random() % 2000); ++i)
+                bytes[i] = static_cast<std::uint8_t>(random());
+        } else {
+            bytes.resize(at);
+        }
+        const auto path = ts::WriteBytes(dir.path(), "damaged-" + std::to_string(round), bytes);
+        SCOPED_TRACE(path.string() + " damage " + std::to_string(damage));
+        MemoryRig rig;
+        try {
+            rig.player.Open(path.string());
+        } catch (const mci::Error& e) {
+            EXPECT_EQ(std::string(e.what()).rfind(path.string(), 0), 0u) << e.what();
+            continue;
+        }
+        ++opened;
+        rig.player.Play();
+        EXPECT_TRUE(rig.events.Next()) << "no event in time: hung";
+        EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
     }
-    const auto path = ts::WriteBytes(dir.path(), "damaged-" + std::to_string(round), bytes);
-    SCOPED_TRACE(path.string() + " damage " + std::to_string(damage));
-    MemoryRig rig;
-    try {
-      rig.player.Open(path.string());
-    } catch (const mci::Error& e) {
-      EXPECT_EQ(std::string(e.what()).rfind(path.string(), 0), 0u) << e.what();
-      continue;
-    }
-    ++opened;
-    rig.player.Play();
-    EXPECT_TRUE(rig.events.Next()) << "no event in time: hung";
-    EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
-  }
-  EXPECT_GT(opened, 30) << "most damage leaves something to play";
+    EXPECT_GT(opened, 30) << "most damage leaves something to play";
 }
 
-}  // namespace
+} // namespace

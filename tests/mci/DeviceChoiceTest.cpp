@@ -19,149 +19,162 @@ using Kind = mci::Error::Kind;
 namespace ts = test_support;
 
 struct Fails {
-  Kind kind;
-  std::string text;  // part of the message, beside the file's name
+    Kind kind;
+    std::string text; // part of the message, beside the file's name
 };
 
 struct Case {
-  std::string name;
-  std::function<std::string(const ts::TempDir&)> make;
-  std::variant<Device, Fails> expected;
+    std::string name;
+    std::function<std::string(const ts::TempDir&)> make;
+    std::variant<Device, Fails> expected;
 };
 
 ts::ToneSpec ShortTone(int rate = 44100, int channels = 2) { return {440.0, 1.0, rate, channels, 0.5}; }
 
-std::string Mp3(const ts::TempDir& dir, const std::string& name, ts::Mp3Spec encoding = {}, ts::ToneSpec tone = ShortTone()) {
-  return ts::MakeMp3(dir.path(), name, tone, encoding).string();
+std::string Mp3(const ts::TempDir& dir, const std::string& name, ts::Mp3Spec encoding = {},
+                ts::ToneSpec tone = ShortTone())
+{
+    return ts::MakeMp3(dir.path(), name, tone, encoding).string();
 }
 
 const std::string kNotAudio = "is not an audio file this player can play";
 
-std::vector<Case> Cases() {
-  return {
-      {"CbrMp3", [](auto& d) { return Mp3(d, "a.mp3"); }, Device::MpegAudio},
-      {"VbrMp3", [](auto& d) { return Mp3(d, "a.mp3", {.vbr = true}); }, Device::MpegAudio},
-      {"Mp3WithoutInfoHeader", [](auto& d) { return Mp3(d, "a.mp3", {.info_header = false}); }, Device::MpegAudio},
-      {"Mono8kHzMpeg25", [](auto& d) { return Mp3(d, "a.mp3", {.kbps = 32}, ShortTone(8000, 1)); }, Device::MpegAudio},
-      {"FreeFormatMp3", [](auto& d) { return Mp3(d, "a.mp3", {.kbps = 256, .free_format = true}); }, Device::MpegAudio},
-      {"Id3v2TaggedMp3", [](auto& d) { return Mp3(d, "a.mp3", {.id3v2 = true}); }, Device::MpegAudio},
-      {"ApeAndId3v1TaggedMp3", [](auto& d) { return Mp3(d, "a.mp3", {.id3v1 = true, .ape = true}); }, Device::MpegAudio},
-      {"Mp3AfterJunk",
-       [](auto& d) { return ts::MakeJunkPrefixed(Mp3(d, "a.mp3"), d.path(), "junk.mp3", 20000).string(); },
-       Device::MpegAudio},
-      {"Mp3NamedWav", [](auto& d) { return Mp3(d, "song.wav"); }, Device::MpegAudio},
-      {"Mp3WithoutExtension", [](auto& d) { return Mp3(d, "song"); }, Device::MpegAudio},
-      {"Mp3WithNonUtf8Name", [](auto& d) { return Mp3(d, "caf\xe9\xff.mp3"); }, Device::MpegAudio},
-      {"Wav", [](auto& d) { return ts::MakeWav(d.path(), "a.wav", ShortTone()).string(); }, Device::SoundFile},
-      {"WavNamedMp3", [](auto& d) { return ts::MakeWav(d.path(), "a.mp3", ShortTone()).string(); }, Device::SoundFile},
-      {"Aiff",
-       [](auto& d) { return ts::MakeSoundFile(d.path(), "a.aiff", ShortTone(), ts::SoundFileKind::Aiff).string(); },
-       Device::SoundFile},
-      {"Flac",
-       [](auto& d) { return ts::MakeSoundFile(d.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac).string(); },
-       Device::SoundFile},
-      {"OggVorbis",
-       [](auto& d) { return ts::MakeSoundFile(d.path(), "a.ogg", ShortTone(), ts::SoundFileKind::OggVorbis).string(); },
-       Device::SoundFile},
-      {"OggOpus",
-       [](auto& d) {
-         return ts::MakeSoundFile(d.path(), "a.opus", ShortTone(48000), ts::SoundFileKind::OggOpus).string();
-       },
-       Device::SoundFile},
-      {"TextNamedMp3", [](auto& d) { return ts::MakeTextFile(d.path(), "notes.mp3").string(); },
-       Fails{Kind::NotAudio, kNotAudio}},
-      {"RandomBytes", [](auto& d) { return ts::MakeRandomBytes(d.path(), "noise.mp3", 100000).string(); },
-       Fails{Kind::NotAudio, kNotAudio}},
-      {"ZeroBytes", [](auto& d) { return ts::MakeZeroBytes(d.path(), "empty.mp3").string(); },
-       Fails{Kind::Damaged, "the file is empty"}},
-      {"Id3v2TagAndNothingElse",
-       [](auto& d) {
-         const auto mp3 = ts::ReadBytes(Mp3(d, "a.mp3", {.id3v2 = true}));
-         const std::size_t tag = 10 + (std::size_t{mp3[6]} << 21 | std::size_t{mp3[7]} << 14 |
-                                       std::size_t{mp3[8]} << 7 | mp3[9]);
-         return ts::WriteBytes(d.path(), "tag-only.mp3", {mp3.begin(), mp3.begin() + static_cast<long>(tag)}).string();
-       },
-       Fails{Kind::Damaged, "no playable MPEG audio"}},
-      {"OggSignatureThenJunk",
-       [](auto& d) {
-         auto bytes = ts::ReadBytes(ts::MakeRandomBytes(d.path(), "r", 5000));
-         std::copy_n("OggS", 4, bytes.begin());
-         return ts::WriteBytes(d.path(), "broken.ogg", bytes).string();
-       },
-       Fails{Kind::Damaged, "this Ogg file cannot be played"}},
-      {"MissingFile", [](auto& d) { return (d / "nowhere.mp3").string(); },
-       Fails{Kind::FileMissing, "does not exist"}},
-      {"MissingFolder", [](auto& d) { return (d / "gone" / "a.mp3").string(); },
-       Fails{Kind::FileMissing, "does not exist"}},
-      {"EmptyName", [](auto&) { return std::string(); }, Fails{Kind::FileMissing, "No file name was given"}},
-      {"Directory", [](auto& d) { return d.path().string(); }, Fails{Kind::IsDirectory, "is a folder"}},
-      {"NamedPipe",
-       [](auto& d) {
-         const auto path = (d / "pipe.mp3").string();
-         ::mkfifo(path.c_str(), 0600);
-         return path;
-       },
-       Fails{Kind::NotAudio, "device or pipe"}},
-  };
+std::vector<Case> Cases()
+{
+    return {
+        {"CbrMp3", [](auto& d) { return Mp3(d, "a.mp3"); }, Device::MpegAudio},
+        {"VbrMp3", [](auto& d) { return Mp3(d, "a.mp3", {.vbr = true}); }, Device::MpegAudio},
+        {"Mp3WithoutInfoHeader", [](auto& d) { return Mp3(d, "a.mp3", {.info_header = false}); }, Device::MpegAudio},
+        {"Mono8kHzMpeg25", [](auto& d) { return Mp3(d, "a.mp3", {.kbps = 32}, ShortTone(8000, 1)); },
+         Device::MpegAudio},
+        {"FreeFormatMp3", [](auto& d) { return Mp3(d, "a.mp3", {.kbps = 256, .free_format = true}); },
+         Device::MpegAudio},
+        {"Id3v2TaggedMp3", [](auto& d) { return Mp3(d, "a.mp3", {.id3v2 = true}); }, Device::MpegAudio},
+        {"ApeAndId3v1TaggedMp3", [](auto& d) { return Mp3(d, "a.mp3", {.id3v1 = true, .ape = true}); },
+         Device::MpegAudio},
+        {"Mp3AfterJunk",
+         [](auto& d) { return ts::MakeJunkPrefixed(Mp3(d, "a.mp3"), d.path(), "junk.mp3", 20000).string(); },
+         Device::MpegAudio},
+        {"Mp3NamedWav", [](auto& d) { return Mp3(d, "song.wav"); }, Device::MpegAudio},
+        {"Mp3WithoutExtension", [](auto& d) { return Mp3(d, "song"); }, Device::MpegAudio},
+        {"Mp3WithNonUtf8Name", [](auto& d) { return Mp3(d, "caf\xe9\xff.mp3"); }, Device::MpegAudio},
+        {"Wav", [](auto& d) { return ts::MakeWav(d.path(), "a.wav", ShortTone()).string(); }, Device::SoundFile},
+        {"WavNamedMp3", [](auto& d) { return ts::MakeWav(d.path(), "a.mp3", ShortTone()).string(); },
+         Device::SoundFile},
+        {"Aiff",
+         [](auto& d) { return ts::MakeSoundFile(d.path(), "a.aiff", ShortTone(), ts::SoundFileKind::Aiff).string(); },
+         Device::SoundFile},
+        {"Flac",
+         [](auto& d) { return ts::MakeSoundFile(d.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac).string(); },
+         Device::SoundFile},
+        {"OggVorbis",
+         [](auto& d) {
+             return ts::MakeSoundFile(d.path(), "a.ogg", ShortTone(), ts::SoundFileKind::OggVorbis).string();
+         },
+         Device::SoundFile},
+        {"OggOpus",
+         [](auto& d) {
+             return ts::MakeSoundFile(d.path(), "a.opus", ShortTone(48000), ts::SoundFileKind::OggOpus).string();
+         },
+         Device::SoundFile},
+        {"TextNamedMp3", [](auto& d) { return ts::MakeTextFile(d.path(), "notes.mp3").string(); },
+         Fails{Kind::NotAudio, kNotAudio}},
+        {"RandomBytes", [](auto& d) { return ts::MakeRandomBytes(d.path(), "noise.mp3", 100000).string(); },
+         Fails{Kind::NotAudio, kNotAudio}},
+        {"ZeroBytes", [](auto& d) { return ts::MakeZeroBytes(d.path(), "empty.mp3").string(); },
+         Fails{Kind::Damaged, "the file is empty"}},
+        {"Id3v2TagAndNothingElse",
+         [](auto& d) {
+             const auto mp3 = ts::ReadBytes(Mp3(d, "a.mp3", {.id3v2 = true}));
+             const std::size_t tag =
+                 10 + (std::size_t{mp3[6]} << 21 | std::size_t{mp3[7]} << 14 | std::size_t{mp3[8]} << 7 | mp3[9]);
+             return ts::WriteBytes(d.path(), "tag-only.mp3", {mp3.begin(), mp3.begin() + static_cast<long>(tag)})
+                 .string();
+         },
+         Fails{Kind::Damaged, "no playable MPEG audio"}},
+        {"OggSignatureThenJunk",
+         [](auto& d) {
+             auto bytes = ts::ReadBytes(ts::MakeRandomBytes(d.path(), "r", 5000));
+             std::copy_n("OggS", 4, bytes.begin());
+             return ts::WriteBytes(d.path(), "broken.ogg", bytes).string();
+         },
+         Fails{Kind::Damaged, "this Ogg file cannot be played"}},
+        {"MissingFile", [](auto& d) { return (d / "nowhere.mp3").string(); },
+         Fails{Kind::FileMissing, "does not exist"}},
+        {"MissingFolder", [](auto& d) { return (d / "gone" / "a.mp3").string(); },
+         Fails{Kind::FileMissing, "does not exist"}},
+        {"EmptyName", [](auto&) { return std::string(); }, Fails{Kind::FileMissing, "No file name was given"}},
+        {"Directory", [](auto& d) { return d.path().string(); }, Fails{Kind::IsDirectory, "is a folder"}},
+        {"NamedPipe",
+         [](auto& d) {
+             const auto path = (d / "pipe.mp3").string();
+             ::mkfifo(path.c_str(), 0600);
+             return path;
+         },
+         Fails{Kind::NotAudio, "device or pipe"}},
+    };
 }
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class DeviceChoice : public testing::TestWithParam<Case> {};
 
-TEST_P(DeviceChoice, IsDecidedByTheBytes) {
-  const Case& c = GetParam();
-  ts::TempDir dir;
-  const std::string path = c.make(dir);
-  mci::Player player;
-  if (const auto* device = std::get_if<Device>(&c.expected)) {
-    ASSERT_NO_THROW(player.Open(path));
-    EXPECT_EQ(player.GetDevice(), *device);
-    EXPECT_EQ(player.GetMode(), mci::Mode::Stopped);
-    EXPECT_GT(player.LengthMs(), 0);
-    return;
-  }
-  const Fails& fails = std::get<Fails>(c.expected);
-  try {
-    player.Open(path);
-    FAIL() << "opened " << path;
-  } catch (const mci::Error& e) {
-    EXPECT_EQ(e.kind(), fails.kind) << e.what();
-    EXPECT_NE(std::string(e.what()).find(fails.text), std::string::npos) << e.what();
-    if (!path.empty()) {
-      EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0u) << "names the file first: " << e.what();
+TEST_P(DeviceChoice, IsDecidedByTheBytes)
+{
+    const Case& c = GetParam();
+    ts::TempDir dir;
+    const std::string path = c.make(dir);
+    mci::Player player;
+    if (const auto* device = std::get_if<Device>(&c.expected)) {
+        ASSERT_NO_THROW(player.Open(path));
+        EXPECT_EQ(player.GetDevice(), *device);
+        EXPECT_EQ(player.GetMode(), mci::Mode::Stopped);
+        EXPECT_GT(player.LengthMs(), 0);
+        return;
     }
-  }
-  EXPECT_EQ(player.GetMode(), mci::Mode::NotReady);
-  EXPECT_EQ(player.GetDevice(), Device::None);
+    const Fails& fails = std::get<Fails>(c.expected);
+    try {
+        player.Open(path);
+        FAIL() << "opened " << path;
+    } catch (const mci::Error& e) {
+        EXPECT_EQ(e.kind(), fails.kind) << e.what();
+        EXPECT_NE(std::string(e.what()).find(fails.text), std::string::npos) << e.what();
+        if (!path.empty()) {
+            EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0u) << "names the file first: " << e.what();
+        }
+    }
+    EXPECT_EQ(player.GetMode(), mci::Mode::NotReady);
+    EXPECT_EQ(player.GetDevice(), Device::None);
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DeviceChoice, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 // Root reads every file, so the refusal is checked in a child that gives up root.
-TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission) {
-  ts::TempDir dir;
-  ::chmod(dir.path().c_str(), 0755);
-  const std::string path = ts::MakeMp3(dir.path(), "locked.mp3", ShortTone()).string();
-  ::chmod(path.c_str(), 0);
-  const pid_t child = ::fork();
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-    try {
-      mci::Player player;
-      player.Open(path);
-    } catch (const mci::Error& e) {
-      const bool names_it = std::string(e.what()).find("permission denied") != std::string::npos;
-      ::_exit(e.kind() == Kind::NoPermission && names_it ? 0 : 3);
+TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission)
+{
+    ts::TempDir dir;
+    ::chmod(dir.path().c_str(), 0755);
+    const std::string path = ts::MakeMp3(dir.path(), "locked.mp3", ShortTone()).string();
+    ::chmod(path.c_str(), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(2);
+        try {
+            mci::Player player;
+            player.Open(path);
+        } catch (const mci::Error& e) {
+            const bool names_it = std::string(e.what()).find("permission denied") != std::string::npos;
+            ::_exit(e.kind() == Kind::NoPermission && names_it ? 0 : 3);
+        }
+        ::_exit(4);
     }
-    ::_exit(4);
-  }
-  int status = 0;
-  ASSERT_EQ(::waitpid(child, &status, 0), child);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: cannot drop root, 3: wrong error, 4: opened";
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: cannot drop root, 3: wrong error, 4: opened";
 }
 
-}  // namespace
+} // namespace

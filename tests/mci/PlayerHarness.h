@@ -23,45 +23,45 @@ bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds time
 
 // Keeps the events a Player reports.
 class RecordingSink final : public mci::EventSink {
- public:
-  struct Record {
-    mci::Event event;
-    std::string message;
-  };
+public:
+    struct Record {
+        mci::Event event;
+        std::string message;
+    };
 
-  void OnMciEvent(mci::Event event, const std::string& message) noexcept override;
-  // Waits for the next event not yet taken; nothing when none came in time.
-  std::optional<Record> Next(std::chrono::milliseconds timeout = kPatience);
-  std::size_t count() const;
+    void OnMciEvent(mci::Event event, const std::string& message) noexcept override;
+    // Waits for the next event not yet taken; nothing when none came in time.
+    std::optional<Record> Next(std::chrono::milliseconds timeout = kPatience);
+    std::size_t count() const;
 
- private:
-  mutable std::mutex mutex_;
-  std::condition_variable arrived_;
-  std::vector<Record> records_;
-  std::size_t taken_ = 0;
+private:
+    mutable std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::vector<Record> records_;
+    std::size_t taken_ = 0;
 };
 
 // A Player on a memory device, with its events recorded.
 struct MemoryRig {
-  explicit MemoryRig(mci::MemoryDevice::Options options = {});
+    explicit MemoryRig(mci::MemoryDevice::Options options = {});
 
-  std::shared_ptr<mci::MemoryDevice> device;
-  RecordingSink events;
-  mci::Player player;
+    std::shared_ptr<mci::MemoryDevice> device;
+    RecordingSink events;
+    mci::Player player;
 };
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
- public:
-  ScopedEnv(const char* name, const std::string& value);
-  ~ScopedEnv();
+public:
+    ScopedEnv(const char* name, const std::string& value);
+    ~ScopedEnv();
 
- private:
-  std::string name_;
-  std::optional<std::string> old_;
+private:
+    std::string name_;
+    std::optional<std::string> old_;
 };
 
 const char* ModeName(mci::Mode mode);
 const char* EventName(mci::Event event);
 
-}  // namespace mci_test
+} // namespace mci_test

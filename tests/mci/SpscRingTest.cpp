@@ -7,78 +7,86 @@
 namespace {
 
 // Writes up to `count` samples counting on from `next`; returns how many fit.
-std::size_t Produce(mci::SpscRing& ring, std::int16_t& next, std::size_t count) {
-  const auto span = ring.WritableSpan();
-  const std::size_t n = std::min(count, span.size());
-  for (std::size_t i = 0; i < n; ++i) span[i] = next++;
-  ring.Commit(n);
-  return n;
+std::size_t Produce(mci::SpscRing& ring, std::int16_t& next, std::size_t count)
+{
+    const auto span = ring.WritableSpan();
+    const std::size_t n = std::min(count, span.size());
+    for (std::size_t i = 0; i < n; ++i)
+        span[i] = next++;
+    ring.Commit(n);
+    return n;
 }
 
-TEST(SpscRing, KeepsOrderAcrossTheWrap) {
-  mci::SpscRing ring(8, 2);  // 16 samples
-  std::int16_t written = 0;
-  std::int16_t expected = 0;
-  std::vector<std::int16_t> out(6);
-  for (int round = 0; round < 20; ++round) {
-    while (Produce(ring, written, 6) > 0) {
+TEST(SpscRing, KeepsOrderAcrossTheWrap)
+{
+    mci::SpscRing ring(8, 2); // 16 samples
+    std::int16_t written = 0;
+    std::int16_t expected = 0;
+    std::vector<std::int16_t> out(6);
+    for (int round = 0; round < 20; ++round) {
+        while (Produce(ring, written, 6) > 0) {
+        }
+        EXPECT_TRUE(ring.Full());
+        ASSERT_EQ(ring.Take(out), 6u);
+        for (const auto s : out)
+            EXPECT_EQ(s, expected++);
     }
-    EXPECT_TRUE(ring.Full());
-    ASSERT_EQ(ring.Take(out), 6u);
-    for (const auto s : out) EXPECT_EQ(s, expected++);
-  }
-  EXPECT_EQ(ring.TakenFrames(), 20 * 3);
+    EXPECT_EQ(ring.TakenFrames(), 20 * 3);
 }
 
-TEST(SpscRing, TakesWholeFramesOnly) {
-  mci::SpscRing ring(8, 2);
-  std::int16_t next = 0;
-  Produce(ring, next, 6);
-  std::vector<std::int16_t> out(5);
-  EXPECT_EQ(ring.Take(out), 4u);
-  EXPECT_EQ(ring.Take(out), 2u);
-  EXPECT_TRUE(ring.Empty());
-  EXPECT_EQ(ring.Take(out), 0u);
+TEST(SpscRing, TakesWholeFramesOnly)
+{
+    mci::SpscRing ring(8, 2);
+    std::int16_t next = 0;
+    Produce(ring, next, 6);
+    std::vector<std::int16_t> out(5);
+    EXPECT_EQ(ring.Take(out), 4u);
+    EXPECT_EQ(ring.Take(out), 2u);
+    EXPECT_TRUE(ring.Empty());
+    EXPECT_EQ(ring.Take(out), 0u);
 }
 
-TEST(SpscRing, ResetEmptiesAndRestartsTheCount) {
-  mci::SpscRing ring(8, 1);
-  std::int16_t next = 0;
-  Produce(ring, next, 8);
-  std::vector<std::int16_t> out(3);
-  ring.Take(out);
-  ring.Reset();
-  EXPECT_TRUE(ring.Empty());
-  EXPECT_EQ(ring.TakenFrames(), 0);
-  EXPECT_EQ(ring.WritableSpan().size(), 8u);
+TEST(SpscRing, ResetEmptiesAndRestartsTheCount)
+{
+    mci::SpscRing ring(8, 1);
+    std::int16_t next = 0;
+    Produce(ring, next, 8);
+    std::vector<std::int16_t> out(3);
+    ring.Take(out);
+    ring.Reset();
+    EXPECT_TRUE(ring.Empty());
+    EXPECT_EQ(ring.TakenFrames(), 0);
+    EXPECT_EQ(ring.WritableSpan().size(), 8u);
 }
 
 // One producer and one consumer thread, odd sizes on both sides: every sample arrives once, in order.
-TEST(SpscRing, HandsEverySampleOverBetweenThreads) {
-  mci::SpscRing ring(1000, 2);
-  constexpr std::size_t kTotal = 4'000'000;
-  std::thread producer([&] {
-    std::mt19937 random(1);
-    std::int16_t next = 0;
-    std::size_t sent = 0;
-    while (sent < kTotal) {
-      const std::size_t want = std::min<std::size_t>(kTotal - sent, 2 * (1 + random() % 300));
-      sent += Produce(ring, next, want);
+TEST(SpscRing, HandsEverySampleOverBetweenThreads)
+{
+    mci::SpscRing ring(1000, 2);
+    constexpr std::size_t kTotal = 4'000'000;
+    std::thread producer([&] {
+        std::mt19937 random(1);
+        std::int16_t next = 0;
+        std::size_t sent = 0;
+        while (sent < kTotal) {
+            const std::size_t want = std::min<std::size_t>(kTotal - sent, 2 * (1 + random() % 300));
+            sent += Produce(ring, next, want);
+        }
+    });
+    std::mt19937 random(2);
+    std::vector<std::int16_t> out(800);
+    std::int16_t expected = 0;
+    std::size_t received = 0;
+    std::size_t disorder = 0;
+    while (received < kTotal) {
+        const std::size_t got = ring.Take(std::span(out).first(1 + random() % out.size()));
+        for (std::size_t i = 0; i < got; ++i)
+            disorder += out[i] != expected++;
+        received += got;
     }
-  });
-  std::mt19937 random(2);
-  std::vector<std::int16_t> out(800);
-  std::int16_t expected = 0;
-  std::size_t received = 0;
-  std::size_t disorder = 0;
-  while (received < kTotal) {
-    const std::size_t got = ring.Take(std::span(out).first(1 + random() % out.size()));
-    for (std::size_t i = 0; i < got; ++i) disorder += out[i] != expected++;
-    received += got;
-  }
-  producer.join();
-  EXPECT_EQ(disorder, 0u);
-  EXPECT_EQ(ring.TakenFrames(), static_cast<std::int64_t>(kTotal / 2));
+    producer.join();
+    EXPECT_EQ(disorder, 0u);
+    EXPECT_EQ(ring.TakenFrames(), static_cast<std::int64_t>(kTotal / 2));
 }
 
-}  // namespace
+} // namespace

@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 fs::path MakeWav(const fs::path& dir, const std::string& name, const ToneSpec& tone);
 
 struct Mp3Spec {
-  bool vbr = false;             // lame -V vbr_quality; else constant kbps
-  int kbps = 128;               // CBR and free-format bitrate
-  int vbr_quality = 4;
-  bool info_header = true;      // false: lame -t, no Xing/LAME header (no gapless, no length)
-  bool free_format = false;     // lame --freeformat at kbps
-  bool id3v2 = false;           // an ID3v2 tag padded to several KiB at the start
-  bool id3v1 = false;           // an ID3v1 tag at the end
-  bool ape = false;             // an APEv2 tag at the end, footer only, its items holding copies of MPEG frames
+    bool vbr = false; // lame -V vbr_quality; else constant kbps
+    int kbps = 128;   // CBR and free-format bitrate
+    int vbr_quality = 4;
+    bool info_header = true;  // false: lame -t, no Xing/LAME header (no gapless, no length)
+    bool free_format = false; // lame --freeformat at kbps
+    bool id3v2 = false;       // an ID3v2 tag padded to several KiB at the start
+    bool id3v1 = false;       // an ID3v1 tag at the end
+    bool ape = false;         // an APEv2 tag at the end, footer only, its items holding copies of MPEG frames
 };
 
 // The tone encoded with lame. The same tone and encoding give the same bytes.
@@ -58,4 +58,4 @@ fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::
 std::vector<std::uint8_t> ReadBytes(const fs::path& path);
 fs::path WriteBytes(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes);
 
-}  // namespace test_support
+} // namespace test_support

@@ -8,8 +8,8 @@
 namespace test_support {
 
 struct MpegFrame {
-  std::size_t offset = 0;
-  std::size_t size = 0;
+    std::size_t offset = 0;
+    std::size_t size = 0;
 };
 
 // The MPEG audio frames of an MP3 file's bytes, walked header to header from
@@ -17,4 +17,4 @@ struct MpegFrame {
 // a frame. Free-format streams are not walked.
 std::vector<MpegFrame> FindMpegFrames(std::span<const std::uint8_t> bytes);
 
-}  // namespace test_support
+} // namespace test_support

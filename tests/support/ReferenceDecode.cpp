@@ -6,29 +6,32 @@
 
 namespace test_support {
 
-Pcm DecodeWithMpg123(const std::filesystem::path& mp3) {
-  const std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> handle(mpg123_new(nullptr, nullptr), &mpg123_delete);
-  mpg123_handle* mh = handle.get();
-  mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
-  if (mpg123_open(mh, mp3.c_str()) != MPG123_OK) throw std::runtime_error("mpg123 cannot open " + mp3.string());
-  long rate = 0;
-  int channels = 0;
-  int encoding = 0;
-  if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_SIGNED_16) {
-    throw std::runtime_error("mpg123 finds no 16-bit stream in " + mp3.string());
-  }
-  Pcm pcm{static_cast<int>(rate), channels, {}};
-  std::vector<std::int16_t> block(8192);
-  for (;;) {
-    std::size_t bytes = 0;
-    const int result = mpg123_read(mh, block.data(), block.size() * sizeof(std::int16_t), &bytes);
-    pcm.samples.insert(pcm.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(bytes / 2));
-    if (result == MPG123_DONE) break;
-    if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
-      throw std::runtime_error("mpg123 fails on " + mp3.string() + ": " + mpg123_strerror(mh));
+Pcm DecodeWithMpg123(const std::filesystem::path& mp3)
+{
+    const std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> handle(mpg123_new(nullptr, nullptr), &mpg123_delete);
+    mpg123_handle* mh = handle.get();
+    mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    if (mpg123_open(mh, mp3.c_str()) != MPG123_OK)
+        throw std::runtime_error("mpg123 cannot open " + mp3.string());
+    long rate = 0;
+    int channels = 0;
+    int encoding = 0;
+    if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_SIGNED_16) {
+        throw std::runtime_error("mpg123 finds no 16-bit stream in " + mp3.string());
     }
-  }
-  return pcm;
+    Pcm pcm{static_cast<int>(rate), channels, {}};
+    std::vector<std::int16_t> block(8192);
+    for (;;) {
+        std::size_t bytes = 0;
+        const int result = mpg123_read(mh, block.data(), block.size() * sizeof(std::int16_t), &bytes);
+        pcm.samples.insert(pcm.samples.end(), block.begin(), block.begin() + static_cast<std::ptrdiff_t>(bytes / 2));
+        if (result == MPG123_DONE)
+            break;
+        if (result != MPG123_OK && result != MPG123_NEW_FORMAT) {
+            throw std::runtime_error("mpg123 fails on " + mp3.string() + ": " + mpg123_strerror(mh));
+        }
+    }
+    return pcm;
 }
 
-}  // namespace test_support
+} // namespace test_support

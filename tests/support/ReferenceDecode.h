@@ -8,15 +8,15 @@ namespace test_support {
 
 // Interleaved 16-bit PCM.
 struct Pcm {
-  int rate = 0;
-  int channels = 0;
-  std::vector<std::int16_t> samples;
+    int rate = 0;
+    int channels = 0;
+    std::vector<std::int16_t> samples;
 
-  std::size_t frames() const { return channels ? samples.size() / static_cast<std::size_t>(channels) : 0; }
+    std::size_t frames() const { return channels ? samples.size() / static_cast<std::size_t>(channels) : 0; }
 };
 
 // libmpg123's own decode of an MP3 file, with nothing of the player in
 // between: gapless, 16-bit, the stream's own rate and channels.
 Pcm DecodeWithMpg123(const std::filesystem::path& mp3);
 
-}  // namespace test_support
+} // namespace test_support

@@ -9,13 +9,13 @@ namespace test_support {
 // A sine tone. Channel c carries frequency_hz * (1 + c / 2.0), so a swapped
 // or dropped channel shows.
 struct ToneSpec {
-  double frequency_hz = 440.0;
-  double seconds = 2.0;
-  int sample_rate = 44100;
-  int channels = 2;
-  double amplitude = 0.5;  // of full scale
+    double frequency_hz = 440.0;
+    double seconds = 2.0;
+    int sample_rate = 44100;
+    int channels = 2;
+    double amplitude = 0.5; // of full scale
 
-  double ChannelFrequency(int channel) const { return frequency_hz * (1.0 + channel / 2.0); }
+    double ChannelFrequency(int channel) const { return frequency_hz * (1.0 + channel / 2.0); }
 };
 
 // The tone as interleaved 16-bit samples.
@@ -30,4 +30,4 @@ double ToneLevel(std::span<const std::int16_t> samples, int channels, int channe
 // Frequency of one channel estimated from its rising zero crossings.
 double ZeroCrossingFrequency(std::span<const std::int16_t> samples, int channels, int channel, int sample_rate);
 
-}  // namespace test_support
+} // namespace test_support

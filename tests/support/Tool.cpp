@@ -8,22 +8,23 @@ extern char** environ;
 
 namespace test_support {
 
-void RunTool(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  std::string command;
-  for (const auto& arg : argv) {
-    args.push_back(const_cast<char*>(arg.c_str()));
-    command += (command.empty() ? "" : " ") + arg;
-  }
-  args.push_back(nullptr);
-  pid_t pid = 0;
-  if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
-    throw std::runtime_error("cannot start: " + command);
-  }
-  int status = 0;
-  if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("failed: " + command);
-  }
+void RunTool(const std::vector<std::string>& argv)
+{
+    std::vector<char*> args;
+    std::string command;
+    for (const auto& arg : argv) {
+        args.push_back(const_cast<char*>(arg.c_str()));
+        command += (command.empty() ? "" : " ") + arg;
+    }
+    args.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawnp(&pid, args[0], nullptr, nullptr, args.data(), environ) != 0) {
+        throw std::runtime_error("cannot start: " + command);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        throw std::runtime_error("failed: " + command);
+    }
 }
 
-}  // namespace test_support
+} // namespace test_support

@@ -9,4 +9,4 @@ namespace test_support {
 // throws std::runtime_error with the command line when it fails.
 void RunTool(const std::vector<std::string>& argv);
 
-}  // namespace test_support
+} // namespace test_support

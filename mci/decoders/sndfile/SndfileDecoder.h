@@ -15,51 +15,51 @@ namespace mci {
 
 // Owns one SNDFILE*, reading one range of a shared File through libsndfile's virtual I/O.
 class SndfileHandle {
- public:
-  // Throws Error(Damaged) naming the container when libsndfile cannot read it.
-  SndfileHandle(std::shared_ptr<const File> file, ByteRange range, Container container);
-  ~SndfileHandle();
-  SndfileHandle(const SndfileHandle&) = delete;
-  SndfileHandle& operator=(const SndfileHandle&) = delete;
+public:
+    // Throws Error(Damaged) naming the container when libsndfile cannot read it.
+    SndfileHandle(std::shared_ptr<const File> file, ByteRange range, Container container);
+    ~SndfileHandle();
+    SndfileHandle(const SndfileHandle&) = delete;
+    SndfileHandle& operator=(const SndfileHandle&) = delete;
 
-  SNDFILE* get() const noexcept { return sndfile_; }
-  const SF_INFO& info() const noexcept { return info_; }
-  void Cancel() noexcept { cancelled_.store(true); }
-  // Whether a read found the file shorter than it was when it was opened
-  // (cut or overwritten since), which libsndfile would take for its end.
-  bool shrunk() const noexcept { return shrunk_; }
+    SNDFILE* get() const noexcept { return sndfile_; }
+    const SF_INFO& info() const noexcept { return info_; }
+    void Cancel() noexcept { cancelled_.store(true); }
+    // Whether a read found the file shorter than it was when it was opened
+    // (cut or overwritten since), which libsndfile would take for its end.
+    bool shrunk() const noexcept { return shrunk_; }
 
- private:
-  static sf_count_t Length(void* self);
-  static sf_count_t Seek(sf_count_t offset, int whence, void* self);
-  static sf_count_t Read(void* buffer, sf_count_t bytes, void* self);
-  static sf_count_t Tell(void* self);
+private:
+    static sf_count_t Length(void* self);
+    static sf_count_t Seek(sf_count_t offset, int whence, void* self);
+    static sf_count_t Read(void* buffer, sf_count_t bytes, void* self);
+    static sf_count_t Tell(void* self);
 
-  std::shared_ptr<const File> file_;
-  ByteRange range_;
-  std::int64_t position_ = 0;
-  std::atomic<bool> cancelled_{false};
-  bool shrunk_ = false;
-  SF_INFO info_{};
-  SNDFILE* sndfile_ = nullptr;
+    std::shared_ptr<const File> file_;
+    ByteRange range_;
+    std::int64_t position_ = 0;
+    std::atomic<bool> cancelled_{false};
+    bool shrunk_ = false;
+    SF_INFO info_{};
+    SNDFILE* sndfile_ = nullptr;
 };
 
 // WAV, AIFF, FLAC and Ogg (Vorbis, Opus) through libsndfile, whose headers give the exact length.
 class SndfileDecoder final : public Decoder {
- public:
-  SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container);
+public:
+    SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container);
 
-  Format format() const override;
-  Length length() const override;
-  std::size_t Read(std::span<std::int16_t> out) override;
-  void Seek(std::int64_t frame) override;
-  std::optional<std::int64_t> ScanLength(std::stop_token) const override { return length().frames; }
-  void Cancel() noexcept override { handle_.Cancel(); }
+    Format format() const override;
+    Length length() const override;
+    std::size_t Read(std::span<std::int16_t> out) override;
+    void Seek(std::int64_t frame) override;
+    std::optional<std::int64_t> ScanLength(std::stop_token) const override { return length().frames; }
+    void Cancel() noexcept override { handle_.Cancel(); }
 
- private:
-  std::string path_;
-  SndfileHandle handle_;
-  std::optional<std::string> failure_;
+private:
+    std::string path_;
+    SndfileHandle handle_;
+    std::optional<std::string> failure_;
 };
 
-}  // namespace mci
+} // namespace mci

@@ -13,121 +13,142 @@ namespace {
 constexpr auto kEmptySourceWait = std::chrono::microseconds(200);
 
 class MemoryOutput final : public Output {
- public:
-  MemoryOutput(std::shared_ptr<MemoryDevice> device, const Format& format, PcmSource& source)
-      : device_(std::move(device)),
-        format_(format),
-        source_(source),
-        block_(static_cast<std::size_t>(device_->options().block_frames * format.channels)),
-        thread_([this] { Run(); }) {}
-
-  ~MemoryOutput() override {
-    state_.store(State::Quit);
-    state_.notify_one();
-    thread_.join();
-  }
-
-  void Start() override {
-    state_.store(State::Running);
-    state_.notify_one();
-  }
-
-  void Halt() override {
-    state_.store(State::Halted);
-    while (busy_.load()) busy_.wait(true);
-  }
-
-  std::optional<std::string> Failure() const override {
-    if (device_->plugged()) return std::nullopt;
-    return msg::MemoryDeviceLost();
-  }
-
-  std::int64_t BufferedFrames() const override { return 0; }
-
- private:
-  void Run() {
-    for (;;) {
-      state_.wait(State::Halted);
-      if (state_.load() == State::Quit) return;
-      // Announce the take before looking at the state, so Halt either sees it or stops it.
-      busy_.store(true);
-      const bool take = state_.load() == State::Running && device_->plugged();
-      const std::size_t got = take ? source_.Take(block_) : 0;
-      if (got > 0) device_->Append(std::span(block_).first(got));
-      busy_.store(false);
-      busy_.notify_all();
-      Pace(got);
+public:
+    MemoryOutput(std::shared_ptr<MemoryDevice> device, const Format& format, PcmSource& source)
+        : device_(std::move(device)),
+          format_(format),
+          source_(source),
+          block_(static_cast<std::size_t>(device_->options().block_frames * format.channels)),
+          thread_([this] { Run(); })
+    {
     }
-  }
 
-  void Pace(std::size_t samples) const {
-    if (samples == 0) {
-      std::this_thread::sleep_for(kEmptySourceWait);
-      return;
+    ~MemoryOutput() override
+    {
+        state_.store(State::Quit);
+        state_.notify_one();
+        thread_.join();
     }
-    const double speed = device_->options().speed;
-    if (speed <= 0.0) return;
-    const double seconds = static_cast<double>(samples) / format_.channels / format_.rate / speed;
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
-  }
 
-  std::shared_ptr<MemoryDevice> device_;
-  const Format format_;
-  PcmSource& source_;
-  std::vector<std::int16_t> block_;
-  enum class State { Halted, Running, Quit };
-  std::atomic<State> state_{State::Halted};
-  std::atomic<bool> busy_{false};
-  std::thread thread_;
+    void Start() override
+    {
+        state_.store(State::Running);
+        state_.notify_one();
+    }
+
+    void Halt() override
+    {
+        state_.store(State::Halted);
+        while (busy_.load())
+            busy_.wait(true);
+    }
+
+    std::optional<std::string> Failure() const override
+    {
+        if (device_->plugged())
+            return std::nullopt;
+        return msg::MemoryDeviceLost();
+    }
+
+    std::int64_t BufferedFrames() const override { return 0; }
+
+private:
+    void Run()
+    {
+        for (;;) {
+            state_.wait(State::Halted);
+            if (state_.load() == State::Quit)
+                return;
+            // Announce the take before looking at the state, so Halt either sees it or stops it.
+            busy_.store(true);
+            const bool take = state_.load() == State::Running && device_->plugged();
+            const std::size_t got = take ? source_.Take(block_) : 0;
+            if (got > 0)
+                device_->Append(std::span(block_).first(got));
+            busy_.store(false);
+            busy_.notify_all();
+            Pace(got);
+        }
+    }
+
+    void Pace(std::size_t samples) const
+    {
+        if (samples == 0) {
+            std::this_thread::sleep_for(kEmptySourceWait);
+            return;
+        }
+        const double speed = device_->options().speed;
+        if (speed <= 0.0)
+            return;
+        const double seconds = static_cast<double>(samples) / format_.channels / format_.rate / speed;
+        std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    }
+
+    std::shared_ptr<MemoryDevice> device_;
+    const Format format_;
+    PcmSource& source_;
+    std::vector<std::int16_t> block_;
+    enum class State { Halted, Running, Quit };
+    std::atomic<State> state_{State::Halted};
+    std::atomic<bool> busy_{false};
+    std::thread thread_;
 };
 
-}  // namespace
+} // namespace
 
 MemoryDevice::MemoryDevice(Options options) : options_(options) {}
 
-std::vector<std::int16_t> MemoryDevice::Captured() const {
-  std::lock_guard lock(mutex_);
-  return captured_;
+std::vector<std::int16_t> MemoryDevice::Captured() const
+{
+    std::lock_guard lock(mutex_);
+    return captured_;
 }
 
-std::int64_t MemoryDevice::TakenSamples() const {
-  std::lock_guard lock(mutex_);
-  return taken_samples_;
+std::int64_t MemoryDevice::TakenSamples() const
+{
+    std::lock_guard lock(mutex_);
+    return taken_samples_;
 }
 
-std::optional<Format> MemoryDevice::LastFormat() const {
-  std::lock_guard lock(mutex_);
-  return last_format_;
+std::optional<Format> MemoryDevice::LastFormat() const
+{
+    std::lock_guard lock(mutex_);
+    return last_format_;
 }
 
-int MemoryDevice::Opens() const {
-  std::lock_guard lock(mutex_);
-  return opens_;
+int MemoryDevice::Opens() const
+{
+    std::lock_guard lock(mutex_);
+    return opens_;
 }
 
 void MemoryDevice::Unplug() { plugged_.store(false); }
 void MemoryDevice::Plug() { plugged_.store(true); }
 
-void MemoryDevice::Opened(const Format& format) {
-  std::lock_guard lock(mutex_);
-  last_format_ = format;
-  ++opens_;
+void MemoryDevice::Opened(const Format& format)
+{
+    std::lock_guard lock(mutex_);
+    last_format_ = format;
+    ++opens_;
 }
 
-void MemoryDevice::Append(std::span<const std::int16_t> samples) {
-  std::lock_guard lock(mutex_);
-  taken_samples_ += static_cast<std::int64_t>(samples.size());
-  if (options_.capture) captured_.insert(captured_.end(), samples.begin(), samples.end());
+void MemoryDevice::Append(std::span<const std::int16_t> samples)
+{
+    std::lock_guard lock(mutex_);
+    taken_samples_ += static_cast<std::int64_t>(samples.size());
+    if (options_.capture)
+        captured_.insert(captured_.end(), samples.begin(), samples.end());
 }
 
 MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) : device_(std::move(device)) {}
 
-std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source) {
-  if (!device_->plugged()) {
-    throw Error(Error::Kind::NoOutput, msg::MemoryDeviceUnplugged());
-  }
-  device_->Opened(format);
-  return std::make_unique<MemoryOutput>(device_, format, source);
+std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source)
+{
+    if (!device_->plugged()) {
+        throw Error(Error::Kind::NoOutput, msg::MemoryDeviceUnplugged());
+    }
+    device_->Opened(format);
+    return std::make_unique<MemoryOutput>(device_, format, source);
 }
 
-}  // namespace mci
+} // namespace mci

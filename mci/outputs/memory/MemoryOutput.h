@@ -16,51 +16,51 @@ namespace mci {
 // keeps what they took. It can be unplugged and plugged back in.
 // Not for playing to a listener: capturing may allocate on the output's thread.
 class MemoryDevice {
- public:
-  struct Options {
-    double speed = 0.0;         // 1.0 plays in real time, 4.0 four times as fast; 0 takes PCM as fast as it comes
-    bool capture = true;        // keep what was taken (else only count it)
-    int block_frames = 1024;    // frames an output takes at a time
-  };
+public:
+    struct Options {
+        double speed = 0.0;      // 1.0 plays in real time, 4.0 four times as fast; 0 takes PCM as fast as it comes
+        bool capture = true;     // keep what was taken (else only count it)
+        int block_frames = 1024; // frames an output takes at a time
+    };
 
-  explicit MemoryDevice(Options options);
-  MemoryDevice() : MemoryDevice(Options{}) {}
+    explicit MemoryDevice(Options options);
+    MemoryDevice() : MemoryDevice(Options{}) {}
 
-  // Everything the outputs have taken, in order.
-  std::vector<std::int16_t> Captured() const;
-  std::int64_t TakenSamples() const;
-  // The format of the last output opened, nothing before the first.
-  std::optional<Format> LastFormat() const;
-  int Opens() const;
+    // Everything the outputs have taken, in order.
+    std::vector<std::int16_t> Captured() const;
+    std::int64_t TakenSamples() const;
+    // The format of the last output opened, nothing before the first.
+    std::optional<Format> LastFormat() const;
+    int Opens() const;
 
-  // While unplugged, opening an output fails with Error(NoOutput) and an
-  // open output stops taking PCM and reports the device as lost.
-  void Unplug();
-  void Plug();
+    // While unplugged, opening an output fails with Error(NoOutput) and an
+    // open output stops taking PCM and reports the device as lost.
+    void Unplug();
+    void Plug();
 
-  // For the outputs.
-  const Options& options() const { return options_; }
-  bool plugged() const { return plugged_.load(); }
-  void Opened(const Format& format);
-  void Append(std::span<const std::int16_t> samples);
+    // For the outputs.
+    const Options& options() const { return options_; }
+    bool plugged() const { return plugged_.load(); }
+    void Opened(const Format& format);
+    void Append(std::span<const std::int16_t> samples);
 
- private:
-  const Options options_;
-  std::atomic<bool> plugged_{true};
-  mutable std::mutex mutex_;
-  std::vector<std::int16_t> captured_;
-  std::int64_t taken_samples_ = 0;
-  std::optional<Format> last_format_;
-  int opens_ = 0;
+private:
+    const Options options_;
+    std::atomic<bool> plugged_{true};
+    mutable std::mutex mutex_;
+    std::vector<std::int16_t> captured_;
+    std::int64_t taken_samples_ = 0;
+    std::optional<Format> last_format_;
+    int opens_ = 0;
 };
 
 class MemoryOutputFactory final : public OutputFactory {
- public:
-  explicit MemoryOutputFactory(std::shared_ptr<MemoryDevice> device);
-  std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
+public:
+    explicit MemoryOutputFactory(std::shared_ptr<MemoryDevice> device);
+    std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
 
- private:
-  std::shared_ptr<MemoryDevice> device_;
+private:
+    std::shared_ptr<MemoryDevice> device_;
 };
 
-}  // namespace mci
+} // namespace mci

@@ -8,12 +8,13 @@
 
 namespace mci {
 
-SdlAudioSubsystem::SdlAudioSubsystem() {
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    throw Error(Error::Kind::NoOutput, msg::NoSoundSystem(SDL_GetError()));
-  }
+SdlAudioSubsystem::SdlAudioSubsystem()
+{
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        throw Error(Error::Kind::NoOutput, msg::NoSoundSystem(SDL_GetError()));
+    }
 }
 
 SdlAudioSubsystem::~SdlAudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
 
-}  // namespace mci
+} // namespace mci

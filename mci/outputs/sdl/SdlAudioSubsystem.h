@@ -8,12 +8,12 @@ namespace mci {
 // each holder adds one and gives it back when it goes; outputs share the
 // holder of the factory that opened them.
 class SdlAudioSubsystem {
- public:
-  // Throws Error(NoOutput) when SDL finds no audio driver it can use.
-  SdlAudioSubsystem();
-  ~SdlAudioSubsystem();
-  SdlAudioSubsystem(const SdlAudioSubsystem&) = delete;
-  SdlAudioSubsystem& operator=(const SdlAudioSubsystem&) = delete;
+public:
+    // Throws Error(NoOutput) when SDL finds no audio driver it can use.
+    SdlAudioSubsystem();
+    ~SdlAudioSubsystem();
+    SdlAudioSubsystem(const SdlAudioSubsystem&) = delete;
+    SdlAudioSubsystem& operator=(const SdlAudioSubsystem&) = delete;
 };
 
-}  // namespace mci
+} // namespace mci

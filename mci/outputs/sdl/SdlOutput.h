@@ -12,16 +12,16 @@ class SdlAudioSubsystem;
 // PipeWire, ALSA...), or the driver named by SDL_AUDIODRIVER, such as "disk"
 // (PCM written to SDL_DISKAUDIOFILE) or "dummy" for machines without sound.
 class SdlOutputFactory final : public OutputFactory {
- public:
-  SdlOutputFactory();
-  ~SdlOutputFactory() override;
+public:
+    SdlOutputFactory();
+    ~SdlOutputFactory() override;
 
-  std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
+    std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
 
- private:
-  // Started on the first Open; given up after an Open fails, so a sound
-  // system that comes back later is found again.
-  std::shared_ptr<SdlAudioSubsystem> audio_;
+private:
+    // Started on the first Open; given up after an Open fails, so a sound
+    // system that comes back later is found again.
+    std::shared_ptr<SdlAudioSubsystem> audio_;
 };
 
-}  // namespace mci
+} // namespace mci
