@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
   libmpg123-dev libsndfile1-dev libsdl2-dev
   fonts-wqy-zenhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev

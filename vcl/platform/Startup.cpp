@@ -4,6 +4,7 @@
 
 #include "vcl/forms/TApplication.h"
 #include "vcl/platform/EntryPoint.h"
+#include "vcl/platform/FontWarmUp.h"
 
 #include <QApplication>
 
@@ -29,10 +30,12 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 int main()
 {
     qInstallMessageHandler(ReportFatal);
+    vcl::FontWarmUp fonts;
     static char programName[] = "tolvar-mp3";
     static char* arguments[] = {programName, nullptr};
     int count = 1;
     QApplication qt(count, arguments);
+    fonts.Wait();
     TApplication application;
     constexpr int showNormal = 1;
     return WinMain(nullptr, nullptr, nullptr, showNormal);
