@@ -1,10 +1,14 @@
 #include "tests/leaks/HeapGrowth.h"
 
 #include <malloc.h>
+#include <unistd.h>
 
 #include <cstddef>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 #include <string>
+#include <string_view>
 
 #include <gtest/gtest.h>
 
@@ -29,7 +33,32 @@ std::int64_t HeapBytesInUse()
     // ASan replaces malloc: glibc's counters stay at zero, its own count is exact.
     return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
-    return static_cast<std::int64_t>(mallinfo2().uordblks);
+    // Blocks in the heap's arenas plus the large ones glibc maps on their own.
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<std::int64_t>(heap.uordblks + heap.hblkhd);
+#endif
+}
+
+void PrepareHeapCount(char** argv)
+{
+#ifndef LEAK_TESTS_ASAN
+    // glibc counts the blocks its per-thread caches hold as in use, and a
+    // thread pool's idle threads keep theirs: noise that only the environment
+    // at start-up can switch off, so the program starts itself again with it.
+    constexpr std::string_view kNoThreadCaches = "glibc.malloc.tcache_count=0";
+    const char* given = std::getenv("GLIBC_TUNABLES");
+    const std::string tunables = given ? given : "";
+    if (tunables.find(kNoThreadCaches) == std::string::npos) {
+        const std::string wanted = (tunables.empty() ? "" : tunables + ":") + std::string(kNoThreadCaches);
+        setenv("GLIBC_TUNABLES", wanted.c_str(), 1);
+        execv("/proc/self/exe", argv);
+        std::perror("leak_tests: starting again without glibc's thread caches");
+        std::exit(1);
+    }
+    // One arena for every thread: a new arena's bookkeeping would count as in use.
+    mallopt(M_ARENA_MAX, 1);
+#else
+    (void)argv;
 #endif
 }
 

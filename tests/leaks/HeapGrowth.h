@@ -12,6 +12,10 @@ namespace leak_tests {
 // Bytes the program's heap holds right now.
 std::int64_t HeapBytesInUse();
 
+// Makes HeapBytesInUse exact enough to compare. Call first in main, before
+// any thread starts: it may start the program again with a changed environment.
+void PrepareHeapCount(char** argv);
+
 struct Growth {
     std::int64_t bytes = 0;
     int rounds = 0;

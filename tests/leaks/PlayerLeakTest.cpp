@@ -14,10 +14,13 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
+#include <thread>
 
 namespace leak_tests {
 namespace {
@@ -31,11 +34,22 @@ ts::ToneSpec ShortTone(int rate = 44100) { return {440.0, 0.5, rate, 2, 0.5}; }
 
 // A device that takes PCM as fast as it comes and keeps none of it, so what
 // it takes is no growth of ours.
-std::unique_ptr<mci::OutputFactory> ForgetfulOutputs()
+std::shared_ptr<mci::MemoryDevice> ForgetfulDevice()
 {
     mci::MemoryDevice::Options options;
     options.capture = false;
-    return std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>(options));
+    return std::make_shared<mci::MemoryDevice>(options);
+}
+
+// A round closes only once sound has reached the device, so decoding, the
+// ring and the output thread have all done their part.
+void WaitForSound(const mci::MemoryDevice& device, std::int64_t takenBefore)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (device.TakenSamples() == takenBefore) {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no sound reached the device";
+        std::this_thread::yield();
+    }
 }
 
 struct MediaCase {
@@ -69,10 +83,13 @@ protected:
 
 TEST_P(PlayerRounds, OpenPlayCloseOnTheDeviceKeepsNothing)
 {
-    mci::Player player(nullptr, ForgetfulOutputs());
+    const auto device = ForgetfulDevice();
+    mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(device));
     const Growth growth = HeapGrowth(kWarmup, kRounds, [&] {
+        const std::int64_t taken = device->TakenSamples();
         player.Open(path_);
         player.Play();
+        WaitForSound(*device, taken);
         player.Close();
     });
     EXPECT_LT(growth.bytes, kRounds * kLeakBytesPerRound) << growth.Describe();
@@ -86,11 +103,14 @@ TEST_P(PlayerRounds, OpenPlayCloseOnThePlayerWindowKeepsNothing)
     });
     application.CreateForm(&mainform);
     TMediaPlayer& player = *mainform->MediaPlayer1;
-    player.SetOutputs(ForgetfulOutputs());
+    const auto device = ForgetfulDevice();
+    player.SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device));
     player.FileName = path_;
     const Growth growth = HeapGrowth(kWarmup, kRounds, [&] {
+        const std::int64_t taken = device->TakenSamples();
         player.Open();
         player.Play();
+        WaitForSound(*device, taken);
         player.Close();
         // Events of the closed file are still queued; they must be taken and dropped, not pile up.
         QApplication::processEvents();

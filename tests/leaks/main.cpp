@@ -2,11 +2,14 @@
 // goes to memory outputs the tests install, and SDL's dummy driver catches
 // anything that asks for the system's output.
 
+#include "tests/leaks/HeapGrowth.h"
+
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
+    leak_tests::PrepareHeapCount(argv);
     ::testing::InitGoogleTest(&argc, argv);
     // Test discovery runs this binary too, outside the test environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
