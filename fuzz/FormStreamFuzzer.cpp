@@ -16,8 +16,7 @@ namespace {
 
 using vcl::stream::Object;
 
-void RequireSameBytes(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& got,
-                      const char* trip)
+void RequireSameBytes(const std::vector<std::uint8_t>& expected, const std::vector<std::uint8_t>& got, const char* trip)
 {
     if (expected == got)
         return;
@@ -47,7 +46,7 @@ void ReadAndCheck(Read read)
     try {
         tree = read();
     } catch (const EReadError&) {
-        return;  // refused with a message: what a bad stream must get
+        return; // refused with a message: what a bad stream must get
     }
     // A tree we read is one we must be able to write and read again: no EReadError allowed here.
     CheckBinaryTrip(tree);
@@ -59,8 +58,6 @@ void ReadAndCheck(Read read)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     ReadAndCheck([&] { return vcl::stream::ReadBinary({data, size}, "FUZZ"); });
-    ReadAndCheck([&] {
-        return vcl::stream::ParseText({reinterpret_cast<const char*>(data), size}, "fuzz.dfm");
-    });
+    ReadAndCheck([&] { return vcl::stream::ParseText({reinterpret_cast<const char*>(data), size}, "fuzz.dfm"); });
     return 0;
 }

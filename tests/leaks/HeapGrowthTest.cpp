@@ -21,9 +21,7 @@ TEST(HeapGrowth, SeesARoundThatKeepsTheSmallestLeak)
 
 TEST(HeapGrowth, SeesNothingWhereARoundGivesBackWhatItTook)
 {
-    const Growth growth = HeapGrowth(10, 1000, [] {
-        std::list<std::string> taken(20, std::string(100, 'x'));
-    });
+    const Growth growth = HeapGrowth(10, 1000, [] { std::list<std::string> taken(20, std::string(100, 'x')); });
     EXPECT_LT(growth.bytes, 1000 * kLeakBytesPerRound) << growth.Describe();
 }
 

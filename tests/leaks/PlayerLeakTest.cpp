@@ -68,7 +68,8 @@ const MediaCase kMedia[] = {
          return ts::MakeMp3(d.path(), "a.mp3", ShortTone(), spec).string();
      }},
     {"Wav", [](auto& d) { return ts::MakeWav(d.path(), "a.wav", ShortTone()).string(); }},
-    {"Flac", [](auto& d) { return ts::MakeSoundFile(d.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac).string(); }},
+    {"Flac",
+     [](auto& d) { return ts::MakeSoundFile(d.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac).string(); }},
     {"OggVorbis",
      [](auto& d) { return ts::MakeSoundFile(d.path(), "a.ogg", ShortTone(), ts::SoundFileKind::OggVorbis).string(); }},
 };
@@ -98,9 +99,8 @@ TEST_P(PlayerRounds, OpenPlayCloseOnTheDeviceKeepsNothing)
 TEST_P(PlayerRounds, OpenPlayCloseOnThePlayerWindowKeepsNothing)
 {
     TApplication application;
-    application.SetReporter([](const AnsiString&, const AnsiString& message) {
-        ADD_FAILURE() << "reported: " << message.str();
-    });
+    application.SetReporter(
+        [](const AnsiString&, const AnsiString& message) { ADD_FAILURE() << "reported: " << message.str(); });
     application.CreateForm(&mainform);
     TMediaPlayer& player = *mainform->MediaPlayer1;
     const auto device = ForgetfulDevice();

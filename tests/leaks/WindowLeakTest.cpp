@@ -40,9 +40,8 @@ void BuildShowAndDestroyTheWindows()
 {
     {
         TApplication application;
-        application.SetReporter([](const AnsiString&, const AnsiString& message) {
-            ADD_FAILURE() << "reported: " << message.str();
-        });
+        application.SetReporter(
+            [](const AnsiString&, const AnsiString& message) { ADD_FAILURE() << "reported: " << message.str(); });
         application.Initialize();
         application.CreateForm(&mainform);
         application.CreateForm(&openform);
