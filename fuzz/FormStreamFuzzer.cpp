@@ -40,7 +40,7 @@ void CheckBinaryTrip(const Object& tree)
 }
 
 template <class Read>
-void ReadAndCheck(Read read)
+void ReadAndCheck(Read read, const char* form)
 {
     Object tree;
     try {
@@ -48,16 +48,25 @@ void ReadAndCheck(Read read)
     } catch (const EReadError&) {
         return; // refused with a message: what a bad stream must get
     }
-    // A tree we read is one we must be able to write and read again: no EReadError allowed here.
-    CheckBinaryTrip(tree);
-    CheckTextTrip(tree);
+    // A tree we read is one we must be able to write and read again.
+    try {
+        CheckBinaryTrip(tree);
+        CheckTextTrip(tree);
+    } catch (const Exception& error) {
+        std::fprintf(stderr, "a tree read from the %s form cannot make the trip back: %s\n", form, error.what());
+        std::abort();
+    }
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    ReadAndCheck([&] { return vcl::stream::ReadBinary({data, size}, "FUZZ"); });
-    ReadAndCheck([&] { return vcl::stream::ParseText({reinterpret_cast<const char*>(data), size}, "fuzz.dfm"); });
+    ReadAndCheck([&] { return vcl::stream::ReadBinary({data, size}, "FUZZ"); }, "binary");
+    ReadAndCheck(
+        [&] {
+            return vcl::stream::ParseText({reinterpret_cast<const char*>(data), size}, "fuzz.dfm");
+        },
+        "text");
     return 0;
 }
