@@ -139,6 +139,8 @@ private:
         std::string name = ShortString(what);
         if (!(dotted ? IsDottedIdentifier(name) : IsIdentifier(name)))
             Fail(std::string(what) + " \"" + name + "\" is not an identifier");
+        if (IsTextKeyword(name))
+            Fail(std::string(what) + " \"" + name + "\" is a word the text form keeps for itself");
         return name;
     }
 

@@ -39,6 +39,13 @@ inline bool IsIdentifier(std::string_view name)
     return IsDottedIdentifier(name) && name.find('.') == std::string_view::npos;
 }
 
+// Words the text form keeps for its own structure: a name spelled so could not
+// be read back, so neither codec takes one.
+inline bool IsTextKeyword(std::string_view name)
+{
+    return name == "object" || name == "inherited" || name == "inline" || name == "end";
+}
+
 // Bounds shared by both codecs, so a tree one accepts the other can write.
 inline constexpr std::size_t MaxShortString = 255;
 inline constexpr int MaxNesting = 256;

@@ -33,6 +33,8 @@ private:
     {
         if (!(dotted ? IsDottedIdentifier(name) : IsIdentifier(name)))
             throw Exception(std::string(what) + " \"" + name + "\" is not an identifier and has no text spelling");
+        if (IsTextKeyword(name))
+            throw Exception(std::string(what) + " \"" + name + "\" is a word the text form keeps for itself");
         out_ += name;
     }
 
