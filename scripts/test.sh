@@ -4,7 +4,8 @@
 #   build-fuzz/  clang with libFuzzer: each fuzz target for a short, fixed time
 #                from the seed corpus (fuzz/make-corpus.sh);
 #   build-asan/  AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer:
-#                every test again, and any report fails its test.
+#                every test again, the end-to-end ones last and one at a time;
+#                any report fails its test.
 # A failing pass does not skip the ones after it; the status says whether all
 # passed. A build that fails stops the script.
 set -euo pipefail
@@ -30,6 +31,9 @@ export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1:detect_stack
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 # Third-party leaks only; each line says why it is there.
 export LSAN_OPTIONS=suppressions=$PWD/tests/leaks/lsan.supp:print_suppressions=0
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 || status=1
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -LE e2e || status=1
+# The end-to-end scenarios wait for sound and windows within a few seconds;
+# the instrumented player meets those waits only with the machine to itself.
+ctest --test-dir build-asan --output-on-failure --timeout 900 -L e2e || status=1
 
 exit $status
