@@ -70,6 +70,9 @@ private:
             if (object.flags & 2)
                 WriteInteger(object.childPos.value_or(0));
         }
+        if (object.className.size() > MaxClassName)
+            throw Exception("the class name \"" + object.className.substr(0, 40) + "...\" is longer than "
+                            + std::to_string(MaxClassName) + " bytes and cannot be written");
         ShortString(object.className, "the class name");
         ShortString(object.name, "the object name");
         WriteProperties(object.properties);

@@ -48,6 +48,9 @@ inline bool IsTextKeyword(std::string_view name)
 
 // Bounds shared by both codecs, so a tree one accepts the other can write.
 inline constexpr std::size_t MaxShortString = 255;
+// An object's first byte is its prefix when its high four bits are all set, so
+// a class name's length byte must stay below 0xF0.
+inline constexpr std::size_t MaxClassName = 0xEF;
 inline constexpr int MaxNesting = 256;
 
 } // namespace vcl::stream

@@ -63,14 +63,14 @@ private:
         Advance();
     }
 
-    std::string TakeName(std::string_view what, bool dotted)
+    std::string TakeName(std::string_view what, bool dotted, std::size_t longest = MaxShortString)
     {
         if (token_.kind != TokenKind::Word)
             Fail("expected " + std::string(what) + ", found " + Describe());
         if (!dotted && token_.text.find('.') != std::string::npos)
             Fail(std::string(what) + " \"" + token_.text + "\" may not contain a dot");
-        if (token_.text.size() > MaxShortString)
-            Fail(std::string(what) + " is longer than 255 bytes");
+        if (token_.text.size() > longest)
+            Fail(std::string(what) + " is longer than " + std::to_string(longest) + " bytes");
         std::string name = std::move(token_.text);
         Advance();
         return name;
@@ -117,9 +117,11 @@ private:
         if (IsSymbol(':')) {
             Advance();
             object.name = std::move(first);
-            object.className = TakeName("a class name", false);
+            object.className = TakeName("a class name", false, MaxClassName);
         } else {
             object.className = std::move(first);
+            if (object.className.size() > MaxClassName)
+                Fail("a class name is longer than " + std::to_string(MaxClassName) + " bytes");
         }
         if (IsSymbol('[')) {
             Advance();
