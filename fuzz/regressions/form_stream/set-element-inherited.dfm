@@ -1,0 +1,3 @@
+object a: TA
+  S = [inherited]
+end
