@@ -56,6 +56,9 @@ struct TextErrorCase {
 const TextErrorCase TextErrorTable[] = {
     {"", "t.dfm, line 1: the form must start with \"object\""},
     {"object A: T" + std::string(239, 'x') + "\nend\n", "t.dfm, line 1: a class name is longer than 239 bytes"},
+    {"object A: inline\nend\n", "t.dfm, line 1: a class name \"inline\" is a word the text form keeps for itself"},
+    {"object A: TA\n  S = [fsBold, inherited]\nend\n",
+     "t.dfm, line 2: a set element \"inherited\" is a word the text form keeps for itself"},
     {"object A: TA\n  Left 5\nend\n", "t.dfm, line 2: expected '=' after the property name \"Left\", found \"5\""},
     {"object A: TA\n  Left = 5\n", "t.dfm, line 3: expected a property, a child object or \"end\", found the end of the file"},
     {"object A: TA\nend\nend\n", "t.dfm, line 3: text follows the \"end\" of the root object"},

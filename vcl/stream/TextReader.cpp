@@ -71,6 +71,8 @@ private:
             Fail(std::string(what) + " \"" + token_.text + "\" may not contain a dot");
         if (token_.text.size() > longest)
             Fail(std::string(what) + " is longer than " + std::to_string(longest) + " bytes");
+        if (IsTextKeyword(token_.text))
+            Fail(std::string(what) + " \"" + token_.text + "\" is a word the text form keeps for itself");
         std::string name = std::move(token_.text);
         Advance();
         return name;
