@@ -153,7 +153,7 @@ std::filesystem::path WithoutHeaderFrame(const std::filesystem::path& mp3, const
 int main()
 {
     ts::TempDir dir;
-    const ts::ToneSpec seed{440.0, 10.0, 44100, 2, 0.5};
+    const ts::ToneShape seed{440.0, 10.0, 44100, 2, 0.5};
     const auto ten_minutes = ts::MakeLongMp3(dir.path(), "ten.mp3", 10.0, seed);
     Report("play_peak_memory", PeakMemoryMiB(ten_minutes), "MiB", 8.0);
 

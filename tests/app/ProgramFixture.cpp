@@ -7,7 +7,7 @@
 
 void ProgramTest::SetUp()
 {
-    test_support::ToneSpec tone;
+    test_support::ToneShape tone;
     test_support::MakeMp3(directory_.path(), "song.mp3", tone);
     test_support::MakeMp3(directory_.path(), "Other.MP3", tone);
     test_support::MakeTextFile(directory_.path(), "notes.mp3");

@@ -38,7 +38,7 @@ TEST_F(ProgramUnderFault, AnyFileNameListsLoadsAndPlays)
         ASSERT_TRUE(WaitFor([&] { return Player().Mode() == mpStopped; })) << "never played to the end";
         std::vector<std::int16_t> pcm = device_->Captured();
         ASSERT_GT(pcm.size(), 44100u / 2) << "too little reached the output";
-        test_support::ToneSpec tone;
+        test_support::ToneShape tone;
         EXPECT_GT(test_support::ToneLevel(pcm, 2, 0, 44100, tone.ChannelFrequency(0)), tone.amplitude / 2)
             << "what reached the output is not the tone";
         EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);

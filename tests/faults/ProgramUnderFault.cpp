@@ -65,7 +65,7 @@ void ProgramUnderFault::UseMemoryOutput(double speed)
 
 fs::path ProgramUnderFault::Mp3(const std::string& name, double seconds, const fs::path& directory)
 {
-    test_support::ToneSpec tone;
+    test_support::ToneShape tone;
     tone.seconds = seconds;
     return test_support::MakeMp3(directory.empty() ? Dir() : directory, name, tone);
 }

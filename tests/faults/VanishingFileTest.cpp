@@ -58,7 +58,7 @@ protected:
     // device is chosen from the bytes, the list picks by name).
     fs::path StartPlaying(double seconds, bool wave = false)
     {
-        test_support::ToneSpec tone;
+        test_support::ToneShape tone;
         tone.seconds = seconds;
         fs::path song = wave ? test_support::MakeWav(Dir(), "song.mp3", tone) : Mp3("song.mp3", seconds);
         Browse(Dir());

@@ -30,7 +30,7 @@ namespace ts = test_support;
 constexpr int kWarmup = 20;
 constexpr int kRounds = 1000;
 
-ts::ToneSpec ShortTone(int rate = 44100) { return {440.0, 0.5, rate, 2, 0.5}; }
+ts::ToneShape ShortTone(int rate = 44100) { return {440.0, 0.5, rate, 2, 0.5}; }
 
 // A device that takes PCM as fast as it comes and keeps none of it, so what
 // it takes is no growth of ours.
@@ -63,7 +63,7 @@ const MediaCase kMedia[] = {
     {"Mp3WithInfoHeader", [](auto& d) { return ts::MakeMp3(d.path(), "a.mp3", ShortTone()).string(); }},
     {"Mp3LengthByScan",
      [](auto& d) {
-         ts::Mp3Spec spec;
+         ts::Mp3Encoding spec;
          spec.info_header = false;
          return ts::MakeMp3(d.path(), "a.mp3", ShortTone(), spec).string();
      }},

@@ -14,7 +14,7 @@ namespace {
 using namespace mci_test;
 namespace ts = test_support;
 
-const ts::ToneSpec kTone{440.0, 2.0, 44100, 2, 0.5};
+const ts::ToneShape kTone{440.0, 2.0, 44100, 2, 0.5};
 
 // Plays path to its end on an unpaced memory device; the event that ended it.
 std::optional<RecordingSink::Record> PlayToTheEnd(MemoryRig& rig, const std::string& path)
@@ -100,7 +100,7 @@ TEST(BadInput, DamagedFlacPlaysUpToTheDamageThenReportsIt)
 TEST(BadInput, RandomDamageNeverCrashesOrHangs)
 {
     ts::TempDir dir;
-    const ts::ToneSpec tone{440.0, 0.5, 44100, 2, 0.5};
+    const ts::ToneShape tone{440.0, 0.5, 44100, 2, 0.5};
     const std::vector<std::filesystem::path> sources = {
         ts::MakeMp3(dir.path(), "cbr.mp3", tone),
         ts::MakeMp3(dir.path(), "vbr.mp3", tone, {.vbr = true, .id3v2 = true}),

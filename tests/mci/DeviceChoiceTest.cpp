@@ -29,10 +29,10 @@ struct Case {
     std::variant<Device, Fails> expected;
 };
 
-ts::ToneSpec ShortTone(int rate = 44100, int channels = 2) { return {440.0, 1.0, rate, channels, 0.5}; }
+ts::ToneShape ShortTone(int rate = 44100, int channels = 2) { return {440.0, 1.0, rate, channels, 0.5}; }
 
-std::string Mp3(const ts::TempDir& dir, const std::string& name, ts::Mp3Spec encoding = {},
-                ts::ToneSpec tone = ShortTone())
+std::string Mp3(const ts::TempDir& dir, const std::string& name, ts::Mp3Encoding encoding = {},
+                ts::ToneShape tone = ShortTone())
 {
     return ts::MakeMp3(dir.path(), name, tone, encoding).string();
 }

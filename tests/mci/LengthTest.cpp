@@ -15,7 +15,7 @@ namespace {
 using namespace mci_test;
 namespace ts = test_support;
 
-const ts::ToneSpec kTone{440.0, 2.0, 44100, 2, 0.5};
+const ts::ToneShape kTone{440.0, 2.0, 44100, 2, 0.5};
 
 std::int64_t Ms(std::size_t frames, int rate) { return static_cast<std::int64_t>(frames) * 1000 / rate; }
 

@@ -12,7 +12,7 @@ namespace {
 using namespace mci_test;
 namespace ts = test_support;
 
-const ts::ToneSpec kTone{440.0, 2.0, 44100, 2, 0.5};
+const ts::ToneShape kTone{440.0, 2.0, 44100, 2, 0.5};
 
 void ExpectNoOutput(mci::Player& player)
 {

@@ -18,8 +18,8 @@ namespace ts = test_support;
 
 struct PcmCase {
     std::string name;
-    ts::ToneSpec tone;
-    std::optional<ts::Mp3Spec> mp3; // else a libsndfile container
+    ts::ToneShape tone;
+    std::optional<ts::Mp3Encoding> mp3; // else a libsndfile container
     ts::SoundFileKind kind = ts::SoundFileKind::Wav;
 };
 
@@ -58,7 +58,7 @@ int MaxDifference(const std::vector<std::int16_t>& a, std::span<const std::int16
     return most;
 }
 
-void ExpectTone(const std::vector<std::int16_t>& pcm, const ts::ToneSpec& tone)
+void ExpectTone(const std::vector<std::int16_t>& pcm, const ts::ToneShape& tone)
 {
     for (int c = 0; c < tone.channels; ++c) {
         const double own = ts::ToneLevel(pcm, tone.channels, c, tone.sample_rate, tone.ChannelFrequency(c));
@@ -73,7 +73,7 @@ void ExpectTone(const std::vector<std::int16_t>& pcm, const ts::ToneSpec& tone)
 
 // Relative RMS difference over the first frames: an encoder delay left in
 // puts silence where the tone already sounds, and shows as a large error.
-double StartError(const std::vector<std::int16_t>& pcm, const ts::ToneSpec& tone, std::size_t frames)
+double StartError(const std::vector<std::int16_t>& pcm, const ts::ToneShape& tone, std::size_t frames)
 {
     const auto source = ts::ToneSamples(tone);
     const std::size_t n = std::min({frames * static_cast<std::size_t>(tone.channels), pcm.size(), source.size()});
@@ -85,23 +85,23 @@ double StartError(const std::vector<std::int16_t>& pcm, const ts::ToneSpec& tone
 
 std::vector<PcmCase> Cases()
 {
-    const ts::ToneSpec stereo{440.0, 2.0, 44100, 2, 0.5};
-    const ts::ToneSpec mono{440.0, 2.0, 44100, 1, 0.5};
-    const ts::ToneSpec rate22{440.0, 2.0, 22050, 2, 0.5};
-    const ts::ToneSpec rate48{440.0, 2.0, 48000, 2, 0.5};
-    const ts::ToneSpec rate8{300.0, 2.0, 8000, 1, 0.5};
+    const ts::ToneShape stereo{440.0, 2.0, 44100, 2, 0.5};
+    const ts::ToneShape mono{440.0, 2.0, 44100, 1, 0.5};
+    const ts::ToneShape rate22{440.0, 2.0, 22050, 2, 0.5};
+    const ts::ToneShape rate48{440.0, 2.0, 48000, 2, 0.5};
+    const ts::ToneShape rate8{300.0, 2.0, 8000, 1, 0.5};
     return {
-        {"Cbr", stereo, ts::Mp3Spec{}},
-        {"Vbr", stereo, ts::Mp3Spec{.vbr = true}},
-        {"VbrWithoutInfoHeader", stereo, ts::Mp3Spec{.vbr = true, .info_header = false}},
-        {"CbrWithoutInfoHeader", stereo, ts::Mp3Spec{.info_header = false}},
-        {"Mono", mono, ts::Mp3Spec{.kbps = 64}},
-        {"Mpeg2At22kHz", rate22, ts::Mp3Spec{.kbps = 64}},
-        {"At48kHz", rate48, ts::Mp3Spec{.vbr = true}},
-        {"Mpeg25At8kHzMono", rate8, ts::Mp3Spec{.kbps = 24}},
-        {"FreeFormat", stereo, ts::Mp3Spec{.kbps = 256, .free_format = true}},
-        {"Id3v2Tagged", stereo, ts::Mp3Spec{.id3v2 = true}},
-        {"ApeAndId3v1Tagged", stereo, ts::Mp3Spec{.info_header = false, .id3v1 = true, .ape = true}},
+        {"Cbr", stereo, ts::Mp3Encoding{}},
+        {"Vbr", stereo, ts::Mp3Encoding{.vbr = true}},
+        {"VbrWithoutInfoHeader", stereo, ts::Mp3Encoding{.vbr = true, .info_header = false}},
+        {"CbrWithoutInfoHeader", stereo, ts::Mp3Encoding{.info_header = false}},
+        {"Mono", mono, ts::Mp3Encoding{.kbps = 64}},
+        {"Mpeg2At22kHz", rate22, ts::Mp3Encoding{.kbps = 64}},
+        {"At48kHz", rate48, ts::Mp3Encoding{.vbr = true}},
+        {"Mpeg25At8kHzMono", rate8, ts::Mp3Encoding{.kbps = 24}},
+        {"FreeFormat", stereo, ts::Mp3Encoding{.kbps = 256, .free_format = true}},
+        {"Id3v2Tagged", stereo, ts::Mp3Encoding{.id3v2 = true}},
+        {"ApeAndId3v1Tagged", stereo, ts::Mp3Encoding{.info_header = false, .id3v1 = true, .ape = true}},
         {"Wav", stereo, std::nullopt, ts::SoundFileKind::Wav},
         {"Aiff", mono, std::nullopt, ts::SoundFileKind::Aiff},
         {"Flac", rate48, std::nullopt, ts::SoundFileKind::Flac},
@@ -126,7 +126,7 @@ TEST_P(Pcm, ReachesTheOutputUnchanged)
     }
     const auto file = ts::MakeMp3(dir.path(), "tone.mp3", c.tone, *c.mp3);
     // libmpg123 on its own would play the frames inside a header-less APE tag; compare against the file without it.
-    ts::Mp3Spec untagged = *c.mp3;
+    ts::Mp3Encoding untagged = *c.mp3;
     untagged.ape = false;
     const ts::Pcm reference = ts::DecodeWithMpg123(ts::MakeMp3(dir.path(), "plain.mp3", c.tone, untagged));
 
@@ -150,7 +150,7 @@ TEST(LossyPcm, OggKeepsLengthAndTone)
     for (const auto kind : {ts::SoundFileKind::OggVorbis, ts::SoundFileKind::OggOpus}) {
         ts::TempDir dir;
         MemoryRig rig;
-        const ts::ToneSpec tone{440.0, 2.0, 48000, 2, 0.5};
+        const ts::ToneShape tone{440.0, 2.0, 48000, 2, 0.5};
         const auto pcm = PlayThrough(rig, ts::MakeSoundFile(dir.path(), "tone.ogg", tone, kind).string());
         EXPECT_EQ(pcm.size(), ts::ToneSamples(tone).size());
         ExpectTone(pcm, tone);
@@ -160,7 +160,7 @@ TEST(LossyPcm, OggKeepsLengthAndTone)
 TEST(SeekedPcm, ContinuesAtTheExactFrame)
 {
     ts::TempDir dir;
-    const ts::ToneSpec tone{440.0, 2.0, 44100, 2, 0.5};
+    const ts::ToneShape tone{440.0, 2.0, 44100, 2, 0.5};
     // The lowest VBR quality leans hardest on the bit reservoir, which a seek must refill.
     const auto mp3 = ts::MakeMp3(dir.path(), "vbr.mp3", tone, {.vbr = true, .vbr_quality = 9});
     const auto wav = ts::MakeWav(dir.path(), "tone.wav", tone);
@@ -187,7 +187,7 @@ TEST(SdlDiskPcm, IsTheDecodersPcmFollowedBySilence)
     const auto raw = dir / "out.raw";
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
     ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
-    const ts::ToneSpec tone{440.0, 1.0, 44100, 2, 0.5};
+    const ts::ToneShape tone{440.0, 1.0, 44100, 2, 0.5};
     const auto mp3 = ts::MakeMp3(dir.path(), "tone.mp3", tone);
     const ts::Pcm reference = ts::DecodeWithMpg123(mp3);
     {

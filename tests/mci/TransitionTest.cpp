@@ -104,7 +104,7 @@ void ExpectPosition(const mci::Player& player, Position expected, std::int64_t b
 TEST(Transitions, FollowTheTable)
 {
     ts::TempDir dir;
-    const ts::ToneSpec tone{440.0, 4.0, 44100, 2, 0.5};
+    const ts::ToneShape tone{440.0, 4.0, 44100, 2, 0.5};
     const auto file = ts::MakeMp3(dir.path(), "first.mp3", tone, {.vbr = true}).string();
     const auto other = ts::MakeMp3(dir.path(), "second.mp3", {330.0, 3.0, 22050, 1, 0.5}).string();
     MemoryRig rig({.speed = 1.0});

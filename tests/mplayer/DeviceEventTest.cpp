@@ -44,7 +44,7 @@ protected:
 
     std::string Mp3(const std::string& name, double seconds)
     {
-        test_support::ToneSpec tone;
+        test_support::ToneShape tone;
         tone.seconds = seconds;
         return test_support::MakeMp3(dir.path(), name, tone).string();
     }

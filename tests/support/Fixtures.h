@@ -16,9 +16,9 @@ namespace test_support {
 namespace fs = std::filesystem;
 
 // 16-bit PCM WAV, written here byte by byte.
-fs::path MakeWav(const fs::path& dir, const std::string& name, const ToneSpec& tone);
+fs::path MakeWav(const fs::path& dir, const std::string& name, const ToneShape& tone);
 
-struct Mp3Spec {
+struct Mp3Encoding {
     bool vbr = false; // lame -V vbr_quality; else constant kbps
     int kbps = 128;   // CBR and free-format bitrate
     int vbr_quality = 4;
@@ -30,18 +30,18 @@ struct Mp3Spec {
 };
 
 // The tone encoded with lame. The same tone and encoding give the same bytes.
-fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& tone, const Mp3Spec& encoding = {});
+fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneShape& tone, const Mp3Encoding& encoding = {});
 
 // The frames of a lame VBR encode of seed repeated to at least `minutes`,
 // behind one Xing/LAME header that counts them all: a long VBR file made in
 // well under a second. Each repeat brings the seed's encoder delay and
 // padding along as a short gap, which makes the file up to 1% longer.
-fs::path MakeLongMp3(const fs::path& dir, const std::string& name, double minutes, const ToneSpec& seed);
+fs::path MakeLongMp3(const fs::path& dir, const std::string& name, double minutes, const ToneShape& seed);
 
 enum class SoundFileKind { Wav, Aiff, Flac, OggVorbis, OggOpus };
 
 // The tone written by libsndfile in that container (Opus wants 48 kHz tones).
-fs::path MakeSoundFile(const fs::path& dir, const std::string& name, const ToneSpec& tone, SoundFileKind kind);
+fs::path MakeSoundFile(const fs::path& dir, const std::string& name, const ToneShape& tone, SoundFileKind kind);
 
 // Damaged and unplayable files.
 fs::path MakeZeroBytes(const fs::path& dir, const std::string& name);

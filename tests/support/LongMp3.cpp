@@ -66,9 +66,9 @@ void PatchHeader(std::vector<std::uint8_t>& header, std::uint32_t frames, const 
 
 } // namespace
 
-fs::path MakeLongMp3(const fs::path& dir, const std::string& name, double minutes, const ToneSpec& seed)
+fs::path MakeLongMp3(const fs::path& dir, const std::string& name, double minutes, const ToneShape& seed)
 {
-    Mp3Spec encoding;
+    Mp3Encoding encoding;
     encoding.vbr = true;
     const fs::path seed_file = MakeMp3(dir, name + ".seed.mp3", seed, encoding);
     const auto seed_bytes = ReadBytes(seed_file);

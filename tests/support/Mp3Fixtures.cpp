@@ -47,7 +47,7 @@ std::vector<std::uint8_t> ApeTag(const std::vector<std::uint8_t>& mp3)
     return tag;
 }
 
-std::vector<std::string> LameArguments(const Mp3Spec& encoding)
+std::vector<std::string> LameArguments(const Mp3Encoding& encoding)
 {
     std::vector<std::string> args = {"lame", "--quiet", "--noreplaygain"};
     if (encoding.free_format) {
@@ -68,7 +68,7 @@ std::vector<std::string> LameArguments(const Mp3Spec& encoding)
 
 } // namespace
 
-fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneSpec& tone, const Mp3Spec& encoding)
+fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneShape& tone, const Mp3Encoding& encoding)
 {
     const fs::path wav = MakeWav(dir, name + ".source.wav", tone);
     const fs::path mp3 = dir / name;

@@ -37,7 +37,7 @@ int SndfileFormat(SoundFileKind kind)
 
 } // namespace
 
-fs::path MakeWav(const fs::path& dir, const std::string& name, const ToneSpec& tone)
+fs::path MakeWav(const fs::path& dir, const std::string& name, const ToneShape& tone)
 {
     const auto samples = ToneSamples(tone);
     const auto data_bytes = static_cast<std::uint32_t>(samples.size() * 2);
@@ -62,7 +62,7 @@ fs::path MakeWav(const fs::path& dir, const std::string& name, const ToneSpec& t
     return WriteBytes(dir, name, wav);
 }
 
-fs::path MakeSoundFile(const fs::path& dir, const std::string& name, const ToneSpec& tone, SoundFileKind kind)
+fs::path MakeSoundFile(const fs::path& dir, const std::string& name, const ToneShape& tone, SoundFileKind kind)
 {
     const fs::path path = dir / name;
     SF_INFO info{};

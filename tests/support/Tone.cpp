@@ -5,7 +5,7 @@
 
 namespace test_support {
 
-std::vector<std::int16_t> ToneSamples(const ToneSpec& tone)
+std::vector<std::int16_t> ToneSamples(const ToneShape& tone)
 {
     const auto frames = static_cast<std::size_t>(std::lround(tone.seconds * tone.sample_rate));
     std::vector<std::int16_t> samples(frames * static_cast<std::size_t>(tone.channels));

@@ -8,7 +8,7 @@ namespace test_support {
 
 // A sine tone. Channel c carries frequency_hz * (1 + c / 2.0), so a swapped
 // or dropped channel shows.
-struct ToneSpec {
+struct ToneShape {
     double frequency_hz = 440.0;
     double seconds = 2.0;
     int sample_rate = 44100;
@@ -19,7 +19,7 @@ struct ToneSpec {
 };
 
 // The tone as interleaved 16-bit samples.
-std::vector<std::int16_t> ToneSamples(const ToneSpec& tone);
+std::vector<std::int16_t> ToneSamples(const ToneShape& tone);
 
 // Amplitude (of full scale) of frequency_hz in one channel of interleaved
 // samples, by the Goertzel algorithm: about the tone's amplitude when the
