@@ -63,9 +63,9 @@ const MediaCase kMedia[] = {
     {"Mp3WithInfoHeader", [](auto& d) { return ts::MakeMp3(d.path(), "a.mp3", ShortTone()).string(); }},
     {"Mp3LengthByScan",
      [](auto& d) {
-         ts::Mp3Encoding spec;
-         spec.info_header = false;
-         return ts::MakeMp3(d.path(), "a.mp3", ShortTone(), spec).string();
+         ts::Mp3Encoding encoding;
+         encoding.info_header = false;
+         return ts::MakeMp3(d.path(), "a.mp3", ShortTone(), encoding).string();
      }},
     {"Wav", [](auto& d) { return ts::MakeWav(d.path(), "a.wav", ShortTone()).string(); }},
     {"Flac",
