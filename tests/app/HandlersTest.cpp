@@ -132,14 +132,14 @@ TEST_F(ProgramTest, AFileThatIsNotAudioChosenInTheDialogIsReportedOnce)
 
 TEST_F(ProgramTest, TheSecondCommandShowsTheOneAddWindowEachTime)
 {
-    int before = application_->ComponentCount();
+    int before = windows_->Application().ComponentCount();
     mainform->N2->Action()->trigger();
     EXPECT_TRUE(addform->Visible());
     addform->Close();
     EXPECT_FALSE(addform->Visible());
     mainform->N2->Action()->trigger();
     EXPECT_TRUE(addform->Visible());
-    EXPECT_EQ(application_->ComponentCount(), before);
+    EXPECT_EQ(windows_->Application().ComponentCount(), before);
     EXPECT_EQ(addform->GetText().str(), "addform");
     EXPECT_FALSE(openform->Visible());
 }

@@ -2,8 +2,6 @@
 
 #include "tests/support/Fixtures.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 
 void ProgramTest::SetUp()
 {
@@ -15,37 +13,19 @@ void ProgramTest::SetUp()
     previousDirectory_ = std::filesystem::current_path();
     std::filesystem::current_path(directory_.path());
 
-    application_ = std::make_unique<TApplication>();
-    application_->SetReporter([this](const AnsiString&, const AnsiString& message) {
-        reports_.push_back(message.str());
-    });
-    application_->Initialize();
-    application_->CreateForm(&mainform);
-    application_->CreateForm(&openform);
-    application_->CreateForm(&addform);
-    mainform->Show();
+    windows_ = std::make_unique<test_support::ProgramWindows>(reports_);
     WaitForFileList();
 }
 
 void ProgramTest::TearDown()
 {
-    application_.reset();
-    mainform = nullptr;
-    openform = nullptr;
-    addform = nullptr;
+    windows_.reset();
     std::filesystem::current_path(previousDirectory_);
 }
 
 bool ProgramTest::WaitFor(const std::function<bool()>& done, int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-    }
-    return true;
+    return test_support::WaitForEvents(done, milliseconds);
 }
 
 void ProgramTest::WaitForFileList()

@@ -6,8 +6,8 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "tests/support/ProgramWindows.h"
 #include "tests/support/TempDir.h"
-#include "vcl/forms/TApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +32,6 @@ protected:
 
     test_support::TempDir directory_;
     std::filesystem::path previousDirectory_;
-    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<test_support::ProgramWindows> windows_;
     std::vector<std::string> reports_;
 };

@@ -4,12 +4,9 @@
 #include "vcl/mplayer/MPButtonBar.h"
 #include "vcl/mplayer/MPButtonRules.h"
 
-#include <QApplication>
-#include <QElapsedTimer>
 #include <QListView>
 #include <QTest>
 
-#include <thread>
 
 namespace faults {
 
@@ -17,39 +14,20 @@ void ProgramUnderFault::SetUp()
 {
     previousDirectory_ = fs::current_path();
     fs::current_path(Dir());
-    application_ = std::make_unique<TApplication>();
-    application_->SetReporter([this](const AnsiString&, const AnsiString& message) {
-        reports_.push_back(message.str());
-    });
-    application_->Initialize();
-    application_->CreateForm(&mainform);
-    application_->CreateForm(&openform);
-    application_->CreateForm(&addform);
-    mainform->Show();
+    windows_ = std::make_unique<test_support::ProgramWindows>(reports_);
     UseMemoryOutput(0.0);
     WaitForLists();
 }
 
 void ProgramUnderFault::TearDown()
 {
-    application_.reset();
-    mainform = nullptr;
-    openform = nullptr;
-    addform = nullptr;
+    windows_.reset();
     fs::current_path(previousDirectory_);
 }
 
 bool ProgramUnderFault::WaitFor(const std::function<bool()>& done, int milliseconds)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > milliseconds)
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
+    return test_support::WaitForEvents(done, milliseconds);
 }
 
 void ProgramUnderFault::RunEventsFor(int milliseconds)

@@ -10,8 +10,8 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "mci/outputs/memory/MemoryOutput.h"
+#include "tests/support/ProgramWindows.h"
 #include "tests/support/TempDir.h"
-#include "vcl/forms/TApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -71,7 +71,7 @@ protected:
 
     test_support::TempDir directory_;
     fs::path previousDirectory_;
-    std::unique_ptr<TApplication> application_;
+    std::unique_ptr<test_support::ProgramWindows> windows_;
     std::shared_ptr<mci::MemoryDevice> device_;
     std::vector<std::string> reports_;
 };

@@ -4,12 +4,9 @@
 
 #include "tests/leaks/HeapGrowth.h"
 
-#include "Unit1.h"
-#include "Unit2.h"
-#include "Unit3.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ProgramWindows.h"
 #include "tests/support/TempDir.h"
-#include "vcl/forms/TApplication.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -38,20 +35,12 @@ private:
 
 void BuildShowAndDestroyTheWindows()
 {
+    std::vector<std::string> reports;
     {
-        TApplication application;
-        application.SetReporter(
-            [](const AnsiString&, const AnsiString& message) { ADD_FAILURE() << "reported: " << message.str(); });
-        application.Initialize();
-        application.CreateForm(&mainform);
-        application.CreateForm(&openform);
-        application.CreateForm(&addform);
-        mainform->Show();
+        ts::ProgramWindows windows(reports);
         QApplication::processEvents();
     }
-    mainform = nullptr;
-    openform = nullptr;
-    addform = nullptr;
+    EXPECT_TRUE(reports.empty()) << "reported: " << ::testing::PrintToString(reports);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();
 }
