@@ -51,6 +51,7 @@ const MalformedCase MalformedTable[] = {
     {"'TPF0' 02 'TA' 01 'A' 01 'V' 0B 01 '.' 00 00 00", "property \"V\": a set element \".\" is not an identifier"},
     {"'TPF0' 02 'TA' 01 'A' 06 'object' 02 05 00 00",
      "component \"A\": a property name \"object\" is a word the text form keeps for itself"},
+    {"'TPF0' 02 'TA' 06 'object' 00 00", "the object name \"object\" is a word the text form keeps for itself"},
     {"'TPF0' 02 'TA' 01 'A' 01 'V' 07 03 'end' 00 00", "property \"V\": the identifier value \"end\" is a word"},
     {"'TPF0' F8 02 'TA' 01 'A' 00 00", "the root object: the object prefix 0xF8 holds an unknown flag"},
     {"'TPF0' F2 06 01 'x' 02 'TA' 01 'A' 00 00", "the root object: the child position is not an integer"},

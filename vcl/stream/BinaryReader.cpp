@@ -163,6 +163,8 @@ private:
         object.name = ShortString("the object name");
         if (!object.name.empty() && !IsIdentifier(object.name))
             Fail("the object name \"" + object.name + "\" is not an identifier");
+        if (IsTextKeyword(object.name))
+            Fail("the object name \"" + object.name + "\" is a word the text form keeps for itself");
         context.component = object.name;
         context.named = true;
         object.properties = ReadProperties();
