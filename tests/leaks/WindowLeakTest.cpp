@@ -6,6 +6,7 @@
 
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramWindows.h"
+#include "Unit1.h"
 #include "tests/support/TempDir.h"
 
 #include <QApplication>
@@ -38,7 +39,10 @@ void BuildShowAndDestroyTheWindows()
     std::vector<std::string> reports;
     {
         ts::ProgramWindows windows(reports);
-        QApplication::processEvents();
+        // The lists fill on worker threads; on a loaded machine they are still
+        // at it when a bare event pass returns, and what they hold is not a leak.
+        EXPECT_TRUE(ts::WaitForEvents(
+            [] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }, 10000));
     }
     EXPECT_TRUE(reports.empty()) << "reported: " << ::testing::PrintToString(reports);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
