@@ -97,6 +97,22 @@ std::string FileShrank(const std::string& path)
 
 std::string NotOpen() { return "No file is open: open an audio file first."; }
 
+std::string NoSoundOutput()
+{
+    return "No audio output available: neither a sound server nor a sound device can be used here.";
+}
+
+std::string NoSoundServer(const std::string& cause)
+{
+    return "No sound server answers (" + cause + ").";
+}
+
+std::string SoundServerRefused(const std::string& cause)
+{
+    return "No audio output available: the sound server refused to play (" + cause +
+           "). Check the sound settings of the desktop.";
+}
+
 std::string NoSoundSystem(const std::string& cause)
 {
     return "No audio output available: no sound system could be started (" + cause +

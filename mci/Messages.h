@@ -49,7 +49,10 @@ std::string FileShrank(const std::string& path);
 std::string NotOpen();
 
 // ---- Sound output ----
-// `cause` is SDL's own reason.
+// `cause` is the sound server's, or SDL's, own reason.
+std::string NoSoundOutput();
+std::string NoSoundServer(const std::string& cause);
+std::string SoundServerRefused(const std::string& cause);
 std::string NoSoundSystem(const std::string& cause);
 std::string SoundDeviceCannotOpen(const std::string& cause);
 std::string SoundDeviceLost();

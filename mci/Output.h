@@ -29,16 +29,19 @@ protected:
 };
 
 // An open audio output, fed from a PcmSource. Calls on it are serialised by
-// the player; none of them waits for decoding.
+// the player; none of them waits for decoding. While halted an output costs
+// nothing: no device plays silence and nothing wakes up.
 class Output {
 public:
     virtual ~Output() = default;
 
     // Starts or continues taking PCM from the source.
     virtual void Start() = 0;
-    // Stops taking PCM. When Halt returns, no Take is in progress and none
-    // starts before the next Start.
-    virtual void Halt() = 0;
+    // Stops taking PCM and falls silent at once. When Halt returns, no Take is
+    // in progress and none starts before the next Start. Returns how many of
+    // the frames taken will never be heard (dropped from the device's buffer),
+    // so the player can go back to what the listener last heard.
+    virtual std::int64_t Halt() = 0;
     // Why the device stopped working, once it has; nothing while it works.
     virtual std::optional<std::string> Failure() const = 0;
     // How many frames may sit in the device after the source handed them over,

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "mci/Messages.h"
-#include "mci/outputs/sdl/SdlOutput.h"
+#include "mci/outputs/OutputTable.h"
 #include "mci/playback/Session.h"
 #include "mci/probe/DeviceChooser.h"
 
@@ -16,7 +16,7 @@ std::int64_t MsToFrames(std::int64_t ms, int rate) { return ms * rate / 1000; }
 } // namespace
 
 Player::Player(EventSink* sink, std::unique_ptr<OutputFactory> outputs)
-    : sink_(sink), outputs_(outputs ? std::move(outputs) : std::make_unique<SdlOutputFactory>())
+    : sink_(sink), outputs_(outputs ? std::move(outputs) : std::make_unique<SystemOutputFactory>())
 {
 }
 

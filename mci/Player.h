@@ -33,7 +33,7 @@ class Session;
 class Player {
 public:
     // Events go to sink (may be null). Outputs come from outputs; null means
-    // the system's sound output through SDL.
+    // the system's sound output: the sound server where one answers, else SDL.
     explicit Player(EventSink* sink = nullptr, std::unique_ptr<OutputFactory> outputs = nullptr);
     ~Player();
     Player(const Player&) = delete;

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
-  libmpg123-dev libsndfile1-dev libsdl2-dev
+  libmpg123-dev libsndfile1-dev libsdl2-dev libpulse-dev
   fonts-wqy-zenhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame sox clang libclang-rt-14-dev

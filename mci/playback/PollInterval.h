@@ -25,7 +25,8 @@ public:
 
 private:
     static constexpr Duration kShortest{250};
-    static constexpr Duration kLongest{20'000};
+    // A quarter of the ring: a real-time device never drains it between looks.
+    static constexpr Duration kLongest{250'000};
     Duration interval_{2'000};
 };
 

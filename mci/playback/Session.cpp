@@ -7,9 +7,10 @@
 namespace mci {
 namespace {
 
-// Half a second decoded ahead: enough to ride out a busy machine, little
+// A second decoded ahead: more than the sound server holds (so its large
+// requests are met at once), enough to ride out a busy machine, and little
 // enough that a seek or a new file costs nothing to refill.
-constexpr double kRingSeconds = 0.5;
+constexpr double kRingSeconds = 1.0;
 // Frames decoded between looks at the commands.
 constexpr std::size_t kDecodeChunkFrames = 4096;
 
@@ -57,7 +58,7 @@ void Session::Play()
     if (mode_ == Mode::Playing)
         return;
     // A device that went away while nothing played is replaced now, not reported after starting.
-    if (!output_ || output_failed_ || output_->Failure())
+    if (!output_ || output_->Failure())
         ReplaceOutput(lock);
     mode_ = Mode::Playing;
     drained_at_.reset();
@@ -69,7 +70,7 @@ void Session::Pause()
     Lock lock(mutex_);
     if (mode_ != Mode::Playing)
         return;
-    HaltOutput();
+    GoBackOverUnheard(HaltOutput());
     mode_ = Mode::Paused;
 }
 
@@ -82,7 +83,8 @@ void Session::Resume()
 void Session::Stop()
 {
     Lock lock(mutex_);
-    HaltOutput();
+    GoBackOverUnheard(HaltOutput());
+    output_.reset();
     mode_ = Mode::Stopped;
 }
 
@@ -125,7 +127,6 @@ std::int64_t Session::LengthFrames() const
 void Session::ReplaceOutput(Lock& lock)
 {
     auto lost = std::move(output_);
-    output_failed_ = false;
     output_running_ = false;
     lock.unlock();
     lost.reset();
@@ -134,12 +135,22 @@ void Session::ReplaceOutput(Lock& lock)
     output_ = std::move(fresh);
 }
 
-void Session::HaltOutput()
+std::int64_t Session::HaltOutput()
 {
     if (!output_running_)
-        return;
-    output_->Halt();
+        return 0;
     output_running_ = false;
+    return output_->Halt();
+}
+
+void Session::GoBackOverUnheard(std::int64_t unheard)
+{
+    if (unheard <= 0 || seek_target_ || at_end_)
+        return;
+    const std::int64_t heard = segment_start_ + ring_.TakenFrames() - unheard;
+    seek_target_ = std::max(segment_start_, heard);
+    ++seeks_;
+    wake_.notify_one();
 }
 
 // ---- The playback thread ----
@@ -206,7 +217,7 @@ void Session::ApplySeek(Lock& lock)
 
 bool Session::StartOutputWhenReady()
 {
-    if (mode_ != Mode::Playing || output_running_ || !output_ || output_failed_ || seek_target_)
+    if (mode_ != Mode::Playing || output_running_ || !output_ || seek_target_)
         return false;
     // Started with the ring mostly full, so the device does not begin with an underrun.
     if (!decoded_to_end_ && ring_.FreeSamples() > ring_.capacity() / 4)
@@ -259,10 +270,10 @@ void Session::Decode(Lock& lock)
 void Session::Finish(Lock& lock, Event event, const std::string& message)
 {
     HaltOutput();
+    // Stopped holds no stream or device: the next Play opens one again.
+    output_.reset();
     mode_ = Mode::Stopped;
     drained_at_.reset();
-    if (event == Event::OutputLost)
-        output_failed_ = true;
     if (event == Event::EndOfMedia) {
         // Decoding to the end counted the frames: that is the length, whatever a header or estimate said.
         length_frames_ = segment_start_ + decoded_frames_;
@@ -280,6 +291,12 @@ void Session::WaitForWork(Lock& lock)
 {
     if (drained_at_) {
         wake_.wait_until(lock, *drained_at_);
+        return;
+    }
+    // Paused, stopped or waiting for its first start, the ring has no consumer:
+    // sleep until a command comes.
+    if (!output_running_) {
+        wake_.wait(lock);
         return;
     }
     const std::size_t free_before = ring_.FreeSamples();

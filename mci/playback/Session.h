@@ -46,7 +46,8 @@ private:
 
     // Owner's thread, with the lock held.
     void ReplaceOutput(Lock& lock);
-    void HaltOutput();
+    std::int64_t HaltOutput();
+    void GoBackOverUnheard(std::int64_t unheard);
 
     // Playback thread.
     void Run();
@@ -79,7 +80,6 @@ private:
     std::uint64_t seeks_applied_ = 0;
     std::unique_ptr<Output> output_;
     bool output_running_ = false;
-    bool output_failed_ = false;
     std::optional<Clock::time_point> drained_at_;
     bool quit_ = false;
     // Guarded by mutex_, written by the playback thread only.

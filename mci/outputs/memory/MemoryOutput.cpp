@@ -36,11 +36,12 @@ public:
         state_.notify_one();
     }
 
-    void Halt() override
+    std::int64_t Halt() override
     {
         state_.store(State::Halted);
         while (busy_.load())
             busy_.wait(true);
+        return 0;
     }
 
     std::optional<std::string> Failure() const override

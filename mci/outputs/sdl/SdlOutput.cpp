@@ -39,7 +39,11 @@ public:
     void Start() override { SDL_PauseAudioDevice(device_, 0); }
     // SDL runs the callback under the device lock, which pausing takes too:
     // once paused, no callback is running.
-    void Halt() override { SDL_PauseAudioDevice(device_, 1); }
+    std::int64_t Halt() override
+    {
+        SDL_PauseAudioDevice(device_, 1);
+        return 0;
+    }
 
     std::optional<std::string> Failure() const override
     {
@@ -67,6 +71,8 @@ private:
 };
 
 } // namespace
+
+bool SdlHasAudioDriver() { return SDL_GetNumAudioDrivers() > 0; }
 
 SdlOutputFactory::SdlOutputFactory() = default;
 SdlOutputFactory::~SdlOutputFactory() = default;

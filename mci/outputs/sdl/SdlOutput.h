@@ -24,4 +24,7 @@ private:
     std::shared_ptr<SdlAudioSubsystem> audio_;
 };
 
+// Whether this SDL was built with any audio driver; which one works is found at Open.
+bool SdlHasAudioDriver();
+
 } // namespace mci

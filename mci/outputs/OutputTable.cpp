@@ -1,0 +1,61 @@
+#include "mci/outputs/OutputTable.h"
+
+#include <array>
+#include <string>
+
+#include "mci/Error.h"
+#include "mci/Messages.h"
+#include "mci/outputs/pulse/PulseOutput.h"
+#include "mci/outputs/sdl/SdlOutput.h"
+
+namespace mci {
+namespace {
+
+template <class Factory>
+std::unique_ptr<OutputFactory> Make()
+{
+    return std::make_unique<Factory>();
+}
+
+constexpr std::array kDrivers{
+    OutputDriver{"pulse", &PulseServerAnswers, &Make<PulseOutputFactory>},
+    OutputDriver{"sdl", &SdlHasAudioDriver, &Make<SdlOutputFactory>},
+};
+
+} // namespace
+
+std::span<const OutputDriver> OutputDrivers() { return kDrivers; }
+
+SystemOutputFactory::SystemOutputFactory() = default;
+SystemOutputFactory::~SystemOutputFactory() = default;
+
+std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSource& source)
+{
+    if (chosen_) {
+        try {
+            return chosen_->Open(format, source);
+        } catch (const Error& error) {
+            if (error.kind() != Error::Kind::NoOutput)
+                throw;
+            chosen_.reset();
+        }
+    }
+    std::string reason = msg::NoSoundOutput();
+    for (const OutputDriver& driver : OutputDrivers()) {
+        if (!driver.available())
+            continue;
+        auto factory = driver.make();
+        try {
+            auto output = factory->Open(format, source);
+            chosen_ = std::move(factory);
+            return output;
+        } catch (const Error& error) {
+            if (error.kind() != Error::Kind::NoOutput)
+                throw;
+            reason = error.what();
+        }
+    }
+    throw Error(Error::Kind::NoOutput, reason);
+}
+
+} // namespace mci

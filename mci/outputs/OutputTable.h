@@ -1,0 +1,37 @@
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "mci/Output.h"
+
+namespace mci {
+
+// One way to reach the speakers: its name, a quick question whether it can be
+// used here at all, and how to make its outputs.
+struct OutputDriver {
+    std::string_view name;
+    bool (*available)();
+    std::unique_ptr<OutputFactory> (*make)();
+};
+
+// The drivers, best first: the desktop's sound server, then SDL (ALSA where
+// no server runs).
+std::span<const OutputDriver> OutputDrivers();
+
+// The system's sound output: the first driver, in the table's order, that is
+// available and opens. Once one has worked it is kept; when it cannot open any
+// more (its server went away), the table is walked again.
+class SystemOutputFactory final : public OutputFactory {
+public:
+    SystemOutputFactory();
+    ~SystemOutputFactory() override;
+
+    std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
+
+private:
+    std::unique_ptr<OutputFactory> chosen_;
+};
+
+} // namespace mci

@@ -1,0 +1,138 @@
+#include "mci/outputs/pulse/PulseConnection.h"
+
+#include <pulse/context.h>
+#include <pulse/error.h>
+#include <pulse/operation.h>
+#include <pulse/proplist.h>
+#include <pulse/rtclock.h>
+#include <pulse/thread-mainloop.h>
+
+#include <string>
+
+#include "mci/Error.h"
+#include "mci/Messages.h"
+
+namespace mci {
+namespace {
+
+void WakeOnStateChange(pa_context*, void* connection)
+{
+    static_cast<const PulseConnection*>(connection)->Signal();
+}
+
+// Wakes a waiter once its time has run out.
+struct Deadline {
+    const PulseConnection* connection;
+    bool passed = false;
+
+    static void Pass(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
+    {
+        auto& deadline = *static_cast<Deadline*>(self);
+        deadline.passed = true;
+        deadline.connection->Signal();
+    }
+};
+
+pa_proplist* ClientProperties()
+{
+    pa_proplist* properties = pa_proplist_new();
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tolvar MP3");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "tolvar-mp3");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "tolvar-mp3");
+    pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
+    return properties;
+}
+
+pa_threaded_mainloop* NewLoop()
+{
+    pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
+    if (!loop)
+        throw Error(Error::Kind::NoOutput, msg::NoSoundServer("its client library could not start"));
+    return loop;
+}
+
+pa_context* NewContext(pa_threaded_mainloop* loop)
+{
+    pa_proplist* properties = ClientProperties();
+    pa_context* context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Tolvar MP3", properties);
+    pa_proplist_free(properties);
+    if (!context)
+        throw Error(Error::Kind::NoOutput, msg::NoSoundServer("its client library could not start"));
+    return context;
+}
+
+} // namespace
+
+void PulseConnection::FreeLoop::operator()(pa_threaded_mainloop* loop) const { pa_threaded_mainloop_free(loop); }
+
+void PulseConnection::FreeContext::operator()(pa_context* context) const
+{
+    pa_context_set_state_callback(context, nullptr, nullptr);
+    pa_context_disconnect(context);
+    pa_context_unref(context);
+}
+
+PulseConnection::Running::Running(pa_threaded_mainloop* loop) : loop_(loop)
+{
+    if (pa_threaded_mainloop_start(loop_) < 0)
+        throw Error(Error::Kind::NoOutput, msg::NoSoundServer("its client thread could not start"));
+}
+
+PulseConnection::Running::~Running() { pa_threaded_mainloop_stop(loop_); }
+
+PulseConnection::PulseConnection(std::chrono::milliseconds patience)
+    : loop_(NewLoop()), context_(NewContext(loop_.get()))
+{
+    pa_context_set_state_callback(context(), &WakeOnStateChange, this);
+    running_.emplace(loop_.get());
+    Lock lock(*this);
+    // A player must not start a sound server behind the user's back: one runs, or another output is used.
+    const bool connecting = pa_context_connect(context(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+    const auto ready = [this] { return pa_context_get_state(context()) == PA_CONTEXT_READY; };
+    if (!connecting || !WaitUntil(ready, patience)) {
+        const int code = pa_context_errno(context());
+        throw Error(Error::Kind::NoOutput,
+                    msg::NoSoundServer(code != PA_OK ? pa_strerror(code) : "it did not answer in time"));
+    }
+}
+
+PulseConnection::Lock::Lock(const PulseConnection& connection) : loop_(connection.loop_.get())
+{
+    pa_threaded_mainloop_lock(loop_);
+}
+
+PulseConnection::Lock::~Lock() { pa_threaded_mainloop_unlock(loop_); }
+
+bool PulseConnection::Alive() const
+{
+    const pa_context_state_t state = pa_context_get_state(context());
+    return PA_CONTEXT_IS_GOOD(state);
+}
+
+bool PulseConnection::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) const
+{
+    Deadline deadline{this};
+    const auto usec = static_cast<pa_usec_t>(std::chrono::microseconds(patience).count());
+    pa_time_event* timer = pa_context_rttime_new(context(), pa_rtclock_now() + usec, &Deadline::Pass, &deadline);
+    while (!done() && Alive() && !deadline.passed)
+        pa_threaded_mainloop_wait(loop_.get());
+    if (timer)
+        pa_threaded_mainloop_get_api(loop_.get())->time_free(timer);
+    return done();
+}
+
+bool PulseConnection::Await(pa_operation* operation, std::chrono::milliseconds patience) const
+{
+    if (!operation)
+        return false;
+    const bool finished =
+        WaitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, patience);
+    if (!finished)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+    return finished;
+}
+
+void PulseConnection::Signal() const { pa_threaded_mainloop_signal(loop_.get(), 0); }
+
+} // namespace mci

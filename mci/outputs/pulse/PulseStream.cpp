@@ -1,0 +1,188 @@
+#include "mci/outputs/pulse/PulseStream.h"
+
+#include <pulse/error.h>
+#include <pulse/stream.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "mci/Error.h"
+#include "mci/Messages.h"
+#include "mci/outputs/pulse/PulseConnection.h"
+
+namespace mci {
+namespace {
+
+using namespace std::chrono_literals;
+
+// What the server holds for us: long enough that its requests come rarely and
+// in large blocks, short enough that a buffer refilled after a seek is quick.
+constexpr auto kTargetBuffer = 400ms;
+// The smallest request: a quarter of the buffer, so the stream wakes us about ten times a second.
+constexpr auto kSmallestRequest = kTargetBuffer / 4;
+// A local server answers in a few milliseconds; one that takes this long is gone.
+constexpr auto kServerPatience = 2000ms;
+
+std::uint32_t Bytes(std::chrono::milliseconds span, const pa_sample_spec& spec)
+{
+    return static_cast<std::uint32_t>(pa_usec_to_bytes(std::chrono::microseconds(span).count(), &spec));
+}
+
+pa_sample_spec SampleSpec(const Format& format)
+{
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16NE;
+    spec.rate = static_cast<std::uint32_t>(format.rate);
+    spec.channels = static_cast<std::uint8_t>(format.channels);
+    if (!pa_sample_spec_valid(&spec))
+        throw Error(Error::Kind::NoOutput, msg::SoundServerRefused("the sound's format is not one it can play"));
+    return spec;
+}
+
+pa_buffer_attr BufferAttributes(const pa_sample_spec& spec)
+{
+    pa_buffer_attr attributes{};
+    attributes.maxlength = static_cast<std::uint32_t>(-1);
+    attributes.tlength = Bytes(kTargetBuffer, spec);
+    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.minreq = Bytes(kSmallestRequest, spec);
+    attributes.fragsize = static_cast<std::uint32_t>(-1);
+    return attributes;
+}
+
+std::string ServerReason(const PulseConnection& connection)
+{
+    return pa_strerror(pa_context_errno(connection.context()));
+}
+
+} // namespace
+
+PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source)
+    : connection_(std::move(connection)), format_(format), source_(source)
+{
+    const pa_sample_spec spec = SampleSpec(format_);
+    const pa_buffer_attr attributes = BufferAttributes(spec);
+    PulseConnection::Lock lock(*connection_);
+    stream_ = pa_stream_new(connection_->context(), "Playback", &spec, nullptr);
+    if (!stream_)
+        throw Error(Error::Kind::NoOutput, msg::SoundServerRefused(ServerReason(*connection_)));
+    pa_stream_set_state_callback(stream_, &PulseStream::OnStateChange, this);
+    pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
+    // Corked until Start: the server asks for data, but plays nothing yet.
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    const bool connecting =
+        pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) >= 0;
+    const auto ready = [this] { return pa_stream_get_state(stream_) == PA_STREAM_READY; };
+    if (connecting && connection_->WaitUntil(ready, kServerPatience))
+        return;
+    const std::string reason = ServerReason(*connection_);
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+    throw Error(Error::Kind::NoOutput, msg::SoundServerRefused(reason));
+}
+
+PulseStream::~PulseStream()
+{
+    PulseConnection::Lock lock(*connection_);
+    pa_stream_set_state_callback(stream_, nullptr, nullptr);
+    pa_stream_set_write_callback(stream_, nullptr, nullptr);
+    pa_stream_disconnect(stream_);
+    pa_stream_unref(stream_);
+}
+
+void PulseStream::Start()
+{
+    PulseConnection::Lock lock(*connection_);
+    if (taking_ || failed_.load())
+        return;
+    taking_ = true;
+    // What the server asked for while corked is owed now, before it plays.
+    const std::size_t owed = pa_stream_writable_size(stream_);
+    if (owed != static_cast<std::size_t>(-1))
+        Write(owed);
+    if (pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr))
+        pa_operation_unref(uncork);
+}
+
+std::int64_t PulseStream::Halt()
+{
+    PulseConnection::Lock lock(*connection_);
+    if (!taking_)
+        return 0;
+    taking_ = false;
+    if (failed_.load())
+        return 0;
+    connection_->Await(pa_stream_cork(stream_, 1, &PulseStream::OnDone, this), kServerPatience);
+    const std::int64_t unplayed = UnplayedFrames();
+    // Emptied, so nothing stale plays when the stream is started again.
+    connection_->Await(pa_stream_flush(stream_, &PulseStream::OnDone, this), kServerPatience);
+    return unplayed;
+}
+
+std::optional<std::string> PulseStream::Failure() const
+{
+    if (!failed_.load())
+        return std::nullopt;
+    return msg::SoundDeviceLost();
+}
+
+std::int64_t PulseStream::BufferedFrames() const
+{
+    PulseConnection::Lock lock(*connection_);
+    return failed_.load() ? 0 : UnplayedFrames();
+}
+
+// With the lock held: frames written that have not been heard yet.
+std::int64_t PulseStream::UnplayedFrames() const
+{
+    connection_->Await(pa_stream_update_timing_info(stream_, &PulseStream::OnDone, const_cast<PulseStream*>(this)),
+                       kServerPatience);
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_, &latency, &negative) < 0 || negative)
+        return 0;
+    return static_cast<std::int64_t>(latency) * format_.rate / 1'000'000;
+}
+
+void PulseStream::Write(std::size_t bytes)
+{
+    if (!taking_)
+        return;
+    const auto frame_bytes = static_cast<std::size_t>(format_.channels) * sizeof(std::int16_t);
+    while (bytes >= frame_bytes) {
+        void* data = nullptr;
+        std::size_t size = bytes;
+        if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data)
+            return;
+        size = std::min(size, bytes) / frame_bytes * frame_bytes;
+        if (size == 0) {
+            pa_stream_cancel_write(stream_);
+            return;
+        }
+        const std::span<std::int16_t> block(static_cast<std::int16_t*>(data), size / sizeof(std::int16_t));
+        const std::size_t taken = source_.Take(block);
+        std::fill(block.begin() + static_cast<std::ptrdiff_t>(taken), block.end(), std::int16_t{0});
+        if (pa_stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+            return;
+        bytes -= size;
+    }
+}
+
+void PulseStream::OnStateChange(pa_stream* stream, void* self)
+{
+    auto& output = *static_cast<PulseStream*>(self);
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+        output.failed_.store(true);
+    output.connection_->Signal();
+}
+
+void PulseStream::OnWritable(pa_stream*, std::size_t bytes, void* self) { static_cast<PulseStream*>(self)->Write(bytes); }
+
+void PulseStream::OnDone(pa_stream*, int, void* self) { static_cast<PulseStream*>(self)->connection_->Signal(); }
+
+} // namespace mci
