@@ -1,0 +1,95 @@
+# Through the desktop's sound server: what its sink plays follows the clicks
+# on Play, Pause, Play and Stop; the stream is corked while paused and gone
+# while stopped; a server that goes away costs one report, and Play works
+# again once it is back. tone.mp3 is 1 s of 440 Hz, then 4 s of 880 Hz.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/lib-server.sh"
+
+make_fixtures
+start_x
+start_sound_server
+start_recording
+start_player_on_server
+measure_player
+
+load_tone() { file_row_click 3 2; }
+retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+expect_eq "streams with a file loaded and nothing played" "" "$(player_streams | tr '\n' ' ')"
+
+# click_at VAR BUTTON: presses BUTTON and keeps in VAR the moment of the press.
+click_at() {
+    printf -v "$1" '%s' "$(now_ms)"
+    press_button "$2"
+}
+
+click_at played $BTN_PLAY
+sleep 0.6
+click_at paused $BTN_PAUSE
+wait_for 3 "one corked stream while paused" streams_are "corked "
+sleep 1
+click_at resumed $BTN_PLAY
+sleep 1.5
+click_at stopped $BTN_STOP
+wait_for 3 "no stream while stopped" streams_are ""
+sleep 0.5
+stop_recording
+
+spans=$(heard_spans)
+log "clicks: play=$played pause=$paused play=$resumed stop=$stopped"
+log "heard: $(tr '\n' ';' <<<"$spans")"
+expect_eq "stretches of sound heard" 2 "$(grep -c . <<<"$spans")"
+# within_100ms WHAT HEARD CLICKED: the sink changed within 100 ms after the click.
+within_100ms() {
+    local late=$(($2 - $3))
+    [ "$late" -ge -20 ] && [ "$late" -le 100 ] || fail "$1 heard ${late} ms after the click (limit 100 ms)"
+}
+read -r start1 end1 tones1 <<<"$(sed -n 1p <<<"$spans")"
+read -r start2 end2 tones2 <<<"$(sed -n 2p <<<"$spans")"
+within_100ms "first Play" "$start1" "$played"
+within_100ms "Pause" "$end1" "$paused"
+within_100ms "Play after Pause" "$start2" "$resumed"
+within_100ms "Stop" "$end2" "$stopped"
+
+# Resuming goes on where the pause left off: the 440 Hz second is heard
+# once in all, neither cut short by what the server dropped nor heard again.
+low=0 high=0 other=0
+for hz in ${tones1//,/ } ${tones2//,/ }; do
+    if [ "$hz" -ge 420 ] && [ "$hz" -le 460 ]; then
+        low=$((low + 1))
+    elif [ "$hz" -ge 860 ] && [ "$hz" -le 900 ]; then
+        high=$((high + 1))
+    else
+        other=$((other + 1))
+    fi
+done
+log "100 ms windows: $low at 440 Hz, $high at 880 Hz, $other between"
+[ "$low" -ge 8 ] && [ "$low" -le 10 ] || fail "$low windows of 440 Hz, expected 8 to 10 (1 s)"
+[ "$high" -ge 8 ] || fail "only $high windows of 880 Hz after resuming"
+[ "$other" -le 2 ] || fail "$other windows of neither tone"
+
+# The server goes away while playing: one report, and playback stops.
+start_recording
+press_button $BTN_PLAY
+wait_for 3 "a live stream" streams_are "live "
+stop_sound_server
+wait_for 5 "report of the lost sound server" report_shown
+report=$(read_report)
+log "report: $report"
+grep -q "lost" <<<"$report" || fail "the report does not say the output was lost: $report"
+dismiss_report
+sleep 0.5
+expect_eq "reports after the server went away" 0 "$(window_count "^${REPORT_TITLE}\$")"
+
+# Back again, Play plays through it.
+start_sound_server
+start_recording
+press_button $BTN_PLAY
+wait_for 3 "a live stream on the new server" streams_are "live "
+sleep 0.5
+stop_recording
+spans=$(heard_spans)
+[ -n "$spans" ] || fail "nothing heard after the server came back"
+log "heard after the server came back: $(tr '\n' ';' <<<"$spans")"
+
+close_player
+log "passed"

@@ -1,0 +1,104 @@
+// e2e_spans FILE [RATE CHANNELS]
+// Reads a raw recording (interleaved signed 16-bit little-endian) and prints
+// one line per stretch of sound, in milliseconds from the recording's start:
+//   span start=<ms> end=<ms> tones=<Hz>,<Hz>,...
+// Quiet gaps shorter than 50 ms belong to the stretch around them (a tone
+// crosses zero, a decoder may pad a frame); tones are the frequencies of the
+// stretch's whole 100 ms windows in order, from zero crossings of the first
+// channel. The last line is
+//   total=<ms>
+// so a caller can map the recording to its own clock from the end.
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr int kLoud = 500; // well above dither, far below a test tone
+constexpr double kGapSeconds = 0.05;
+
+struct Span {
+    std::size_t first;
+    std::size_t last; // one past
+};
+
+std::vector<std::int16_t> ReadSamples(const char* path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+    for (std::size_t i = 0; i < samples.size(); ++i)
+        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
+                                               (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
+    return samples;
+}
+
+bool Loud(const std::vector<std::int16_t>& samples, std::size_t frame, int channels)
+{
+    for (int c = 0; c < channels; ++c)
+        if (std::abs(samples[frame * channels + c]) > kLoud)
+            return true;
+    return false;
+}
+
+std::vector<Span> FindSpans(const std::vector<std::int16_t>& samples, int rate, int channels)
+{
+    const std::size_t frames = samples.size() / channels;
+    const auto gap = static_cast<std::size_t>(kGapSeconds * rate);
+    std::vector<Span> spans;
+    for (std::size_t f = 0; f < frames; ++f) {
+        if (!Loud(samples, f, channels))
+            continue;
+        if (!spans.empty() && f - spans.back().last <= gap)
+            spans.back().last = f + 1;
+        else
+            spans.push_back({f, f + 1});
+    }
+    return spans;
+}
+
+double Frequency(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last, int rate,
+                 int channels)
+{
+    int crossings = 0;
+    for (std::size_t f = first + 1; f < last; ++f)
+        if ((samples[(f - 1) * channels] < 0) != (samples[f * channels] < 0))
+            ++crossings;
+    const double seconds = static_cast<double>(last - first) / rate;
+    return seconds > 0.01 ? crossings / 2.0 / seconds : 0;
+}
+
+void PrintTones(const std::vector<std::int16_t>& samples, const Span& span, int rate, int channels)
+{
+    const auto window = static_cast<std::size_t>(rate / 10);
+    const char* separator = "";
+    for (std::size_t first = span.first; first + window <= span.last; first += window) {
+        std::printf("%s%.0f", separator, Frequency(samples, first, first + window, rate, channels));
+        separator = ",";
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: %s FILE [RATE CHANNELS]\n", argv[0]);
+        return 2;
+    }
+    const int rate = argc == 4 ? std::atoi(argv[2]) : 44100;
+    const int channels = argc == 4 ? std::atoi(argv[3]) : 2;
+    const std::vector<std::int16_t> samples = ReadSamples(argv[1]);
+    const auto ms = [rate](std::size_t frame) { return static_cast<long long>(frame * 1000 / rate); };
+    for (const Span& span : FindSpans(samples, rate, channels)) {
+        std::printf("span start=%lld end=%lld tones=", ms(span.first), ms(span.last));
+        PrintTones(samples, span, rate, channels);
+        std::printf("\n");
+    }
+    std::printf("total=%lld\n", ms(samples.size() / channels));
+    return 0;
+}
