@@ -3,6 +3,7 @@
 // to Qt, so no argument (-style, -platform, a file) changes anything.
 
 #include "vcl/forms/TApplication.h"
+#include "vcl/platform/EndingSignals.h"
 #include "vcl/platform/EntryPoint.h"
 #include "vcl/platform/FontWarmUp.h"
 
@@ -30,13 +31,20 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 int main()
 {
     qInstallMessageHandler(ReportFatal);
-    vcl::FontWarmUp fonts;
-    static char programName[] = "tolvar-mp3";
-    static char* arguments[] = {programName, nullptr};
-    int count = 1;
-    QApplication qt(count, arguments);
-    fonts.Wait();
-    TApplication application;
-    constexpr int showNormal = 1;
-    return WinMain(nullptr, nullptr, nullptr, showNormal);
+    vcl::EndingSignals endings;
+    int status = 0;
+    {
+        vcl::FontWarmUp fonts;
+        static char programName[] = "tolvar-mp3";
+        static char* arguments[] = {programName, nullptr};
+        int count = 1;
+        QApplication qt(count, arguments);
+        endings.EndLoopOnSignal();
+        fonts.Wait();
+        TApplication application;
+        constexpr int showNormal = 1;
+        status = WinMain(nullptr, nullptr, nullptr, showNormal);
+    }
+    endings.PassOn();
+    return status;
 }
