@@ -23,6 +23,7 @@
 
 #include "mci/Player.h"
 #include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/outputs/sdl/SdlOutput.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/MpegFrames.h"
 #include "tests/support/TempDir.h"
@@ -104,10 +105,19 @@ void BareDecode(const std::filesystem::path& mp3)
     mpg123_delete(mh);
 }
 
+// Through a real output: SDL's disk driver, told to write as fast as it is fed.
+std::unique_ptr<mci::Player> DiskPlayer(EndWaiter* sink)
+{
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
+    setenv("SDL_DISKAUDIODELAY", "0", 1);
+    return std::make_unique<mci::Player>(sink, std::make_unique<mci::SdlOutputFactory>());
+}
+
 void PlayThrough(const std::filesystem::path& mp3)
 {
     EndWaiter waiter;
-    auto player = MemoryPlayer(&waiter);
+    auto player = DiskPlayer(&waiter);
     player->Open(mp3.string());
     player->Play();
     waiter.Wait();

@@ -17,10 +17,12 @@ namespace {
 using namespace std::chrono_literals;
 
 // What the server holds for us: long enough that its requests come rarely and
-// in large blocks, short enough that a buffer refilled after a seek is quick.
-constexpr auto kTargetBuffer = 400ms;
-// The smallest request: a quarter of the buffer, so the stream wakes us about ten times a second.
+// in large blocks; Halt corks and empties it, so its length delays nothing.
+constexpr auto kTargetBuffer = 1000ms;
+// The smallest request: a quarter of the buffer, so the stream wakes us four times a second.
 constexpr auto kSmallestRequest = kTargetBuffer / 4;
+// The server starts playing once it holds this much, so sound follows Start at once.
+constexpr auto kStartBuffer = kSmallestRequest;
 // A local server answers in a few milliseconds; one that takes this long is gone.
 constexpr auto kServerPatience = 2000ms;
 
@@ -45,7 +47,7 @@ pa_buffer_attr BufferAttributes(const pa_sample_spec& spec)
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
     attributes.tlength = Bytes(kTargetBuffer, spec);
-    attributes.prebuf = static_cast<std::uint32_t>(-1);
+    attributes.prebuf = Bytes(kStartBuffer, spec);
     attributes.minreq = Bytes(kSmallestRequest, spec);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     return attributes;
@@ -70,8 +72,7 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
     pa_stream_set_state_callback(stream_, &PulseStream::OnStateChange, this);
     pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
     // Corked until Start: the server asks for data, but plays nothing yet.
-    const auto flags =
-        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_ADJUST_LATENCY);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED);
     const bool connecting =
         pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) >= 0;
     const auto ready = [this] { return pa_stream_get_state(stream_) == PA_STREAM_READY; };
@@ -117,10 +118,11 @@ std::int64_t PulseStream::Halt()
     if (failed_.load())
         return 0;
     connection_->Await(pa_stream_cork(stream_, 1, &PulseStream::OnDone, this), kServerPatience);
-    const std::int64_t unplayed = UnplayedFrames();
+    const std::int64_t unheard = UnheardFrames();
     // Emptied, so nothing stale plays when the stream is started again.
     connection_->Await(pa_stream_flush(stream_, &PulseStream::OnDone, this), kServerPatience);
-    return unplayed;
+    trailing_silence_ = 0;
+    return unheard;
 }
 
 std::optional<std::string> PulseStream::Failure() const
@@ -133,19 +135,23 @@ std::optional<std::string> PulseStream::Failure() const
 std::int64_t PulseStream::BufferedFrames() const
 {
     PulseConnection::Lock lock(*connection_);
-    return failed_.load() ? 0 : UnplayedFrames();
+    return failed_.load() ? 0 : UnheardFrames();
 }
 
-// With the lock held: frames written that have not been heard yet.
-std::int64_t PulseStream::UnplayedFrames() const
+// With the lock held: frames of sound written that have not been heard yet;
+// the silence written after the source ran dry does not count.
+std::int64_t PulseStream::UnheardFrames() const
 {
     connection_->Await(pa_stream_update_timing_info(stream_, &PulseStream::OnDone, const_cast<PulseStream*>(this)),
                        kServerPatience);
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (pa_stream_get_latency(stream_, &latency, &negative) < 0 || negative)
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+    pa_usec_t heard_usec = 0;
+    if (!timing || pa_stream_get_time(stream_, &heard_usec) < 0)
         return 0;
-    return static_cast<std::int64_t>(latency) * format_.rate / 1'000'000;
+    const auto frame_bytes = static_cast<std::int64_t>(format_.channels * sizeof(std::int16_t));
+    const std::int64_t written = timing->write_index / frame_bytes - trailing_silence_;
+    const auto heard = static_cast<std::int64_t>(heard_usec) * format_.rate / 1'000'000;
+    return std::max<std::int64_t>(0, written - heard);
 }
 
 void PulseStream::Write(std::size_t bytes)
@@ -165,10 +171,21 @@ void PulseStream::Write(std::size_t bytes)
         }
         const std::span<std::int16_t> block(static_cast<std::int16_t*>(data), size / sizeof(std::int16_t));
         const std::size_t taken = source_.Take(block);
-        std::fill(block.begin() + static_cast<std::ptrdiff_t>(taken), block.end(), std::int16_t{0});
+        const bool dry = taken == 0;
+        if (dry) {
+            // The end, or a decoder left behind: silence keeps the server asking.
+            std::fill(block.begin(), block.end(), std::int16_t{0});
+            trailing_silence_ += static_cast<std::int64_t>(size / frame_bytes);
+        } else {
+            size = taken * sizeof(std::int16_t);
+            trailing_silence_ = 0;
+        }
         if (pa_stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         bytes -= size;
+        // The rest of the request is asked for again once the server has played some of this.
+        if (!dry && taken < block.size())
+            return;
     }
 }
 

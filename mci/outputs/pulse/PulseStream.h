@@ -15,8 +15,8 @@ class PulseConnection;
 // One playback stream on the sound server, fed from a PcmSource.
 //
 // The server asks for data on the connection's thread (Write); a stream that
-// is started fills each request from the source in one large block, padding
-// with silence only when the source has run dry. Halted, the stream is
+// is started answers each request with what the source has, in one large
+// block, and with silence only when the source has run dry. Halted, the stream is
 // corked and emptied: the server plays nothing and asks for nothing more.
 // Start, Halt and the destructor take the connection's lock, so once Halt
 // returns no Write is running and none takes from the source.
@@ -39,13 +39,15 @@ private:
     static void OnDone(pa_stream* stream, int success, void* self);
 
     void Write(std::size_t bytes);
-    std::int64_t UnplayedFrames() const;
+    std::int64_t UnheardFrames() const;
 
     const std::shared_ptr<PulseConnection> connection_;
     const Format format_;
     PcmSource& source_;
     pa_stream* stream_ = nullptr;
-    bool taking_ = false; // guarded by the connection's lock
+    // Guarded by the connection's lock.
+    bool taking_ = false;
+    std::int64_t trailing_silence_ = 0; // frames of silence written since the last sound
     std::atomic<bool> failed_{false};
 };
 
