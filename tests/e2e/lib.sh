@@ -42,10 +42,10 @@ log() { printf '[%s %s] %s\n' "$(date +%T.%3N)" "$SCENARIO" "$*"; }
 
 cleanup() {
     local pid
-    for pid in $APP_PID $WM_PID $XVFB_PID; do
+    for pid in $APP_PID $DISK_RECORDER_PID $WM_PID $XVFB_PID; do
         kill "$pid" 2>/dev/null || true
     done
-    for pid in $APP_PID $WM_PID $XVFB_PID; do
+    for pid in $APP_PID $DISK_RECORDER_PID $WM_PID $XVFB_PID; do
         wait "$pid" 2>/dev/null || true
     done
     rm -rf "$WORK"
@@ -163,12 +163,27 @@ start_x() {
 
 wm_running() { x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
 
+# SDL's disk driver starts its file anew each time the device opens, and the
+# player closes the device while paused or stopped: it writes to a pipe, and
+# this keeps everything that came through in AUDIO_OUT.
+# Opened for reading and writing, the pipe never ends for the recorder and
+# never blocks the player.
+AUDIO_FIFO=$WORK/audio.fifo DISK_RECORDER_PID=""
+start_disk_recorder() {
+    : >"$AUDIO_OUT"
+    [ -n "$DISK_RECORDER_PID" ] && return 0
+    mkfifo "$AUDIO_FIFO"
+    cat <>"$AUDIO_FIFO" >>"$AUDIO_OUT" &
+    DISK_RECORDER_PID=$!
+}
+
 # start_player [ARGS...]: the real executable, in the fixture directory, its
 # sound going to a file; sets PLAYER_WIN once its window is on the screen.
 start_player() {
-    rm -f "$AUDIO_OUT"
-    (cd "$FIXTURES" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$AUDIO_OUT" exec "$PLAYER" "$@") \
-        >"$WORK/app.log" 2>&1 </dev/null &
+    start_disk_recorder
+    # No sound server may take the sound away from the disk driver.
+    (cd "$FIXTURES" && PULSE_SERVER=unix:$WORK/no-sound-server SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$AUDIO_FIFO" \
+        exec "$PLAYER" "$@") >"$WORK/app.log" 2>&1 </dev/null &
     APP_PID=$!
     wait_for 15 "player window titled $PLAYER_TITLE" player_window_shown
     wait_for 5 "frame around the player window" frame_known "$PLAYER_WIN"

@@ -14,6 +14,8 @@ int main(int argc, char** argv)
     // Test discovery runs this binary too, outside the test environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Sound goes where each test sends it through SDL, never to a sound server of the machine's.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
     if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "dummy");
     int qtArgc = 1;

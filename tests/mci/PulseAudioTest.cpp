@@ -1,129 +1,174 @@
 // Through a real sound server: a private PulseAudio daemon with a null sink,
-// started and stopped by the test. Losing the server mid-play is a lost
-// output; once it is back, Play works again.
+// started and stopped by the test, and what its sink plays recorded at its
+// monitor. The server comes before SDL; what it plays is the decoder's PCM,
+// sample for sample; paused, the stream is corked, stopped, it is gone; and a
+// server that goes away mid-play is a lost output, with Play working again
+// once it is back.
 
-#include <csignal>
-#include <fcntl.h>
-#include <fstream>
+#include <algorithm>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
+#include <thread>
 
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/ReferenceDecode.h"
+#include "tests/support/SoundServer.h"
 #include "tests/support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
 using namespace mci_test;
 namespace ts = test_support;
+using Samples = std::vector<std::int16_t>;
 
-// A PulseAudio daemon of this test's own, listening on a socket in dir.
-class PrivatePulseServer {
-public:
-    explicit PrivatePulseServer(const std::filesystem::path& dir) : dir_(dir), socket_(dir / "native") {}
-    ~PrivatePulseServer() { Stop(); }
-
-    bool Start()
+class SoundServer : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        std::filesystem::create_directories(dir_ / "runtime");
-        std::ofstream(dir_ / "server.pa")
-            << "load-module module-null-sink sink_name=silent\n"
-            << "load-module module-native-protocol-unix auth-anonymous=1 socket=" << socket_.string() << "\n";
-        const std::string config = (dir_ / "server.pa").string();
-        std::vector<std::string> args = {"pulseaudio",
-                                         "-n",
-                                         "-F",
-                                         config,
-                                         "--daemonize=no",
-                                         "--exit-idle-time=-1",
-                                         "--use-pid-file=no",
-                                         "--log-target=stderr",
-                                         "--log-level=error"};
-        std::vector<char*> argv;
-        for (auto& a : args)
-            argv.push_back(a.data());
-        argv.push_back(nullptr);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, (dir_ / "server.log").c_str(), O_WRONLY | O_CREAT,
-                                         0600);
-        const int failed = posix_spawnp(&pid_, "pulseaudio", &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        if (failed != 0) {
-            pid_ = -1;
-            return false;
+        if (!server_.Start())
+            GTEST_SKIP() << "no PulseAudio server could be started here";
+    }
+
+    // The stretches of sound in a recording, silence between them left out.
+    static std::vector<Samples> Spans(const Samples& recorded)
+    {
+        constexpr std::size_t kGap = 2 * 4410; // 100 ms of stereo silence ends a stretch
+        std::vector<Samples> spans;
+        std::size_t quiet = kGap;
+        for (std::size_t i = 0; i < recorded.size(); ++i) {
+            if (recorded[i] == 0) {
+                ++quiet;
+                continue;
+            }
+            if (quiet >= kGap)
+                spans.emplace_back();
+            else
+                spans.back().insert(spans.back().end(), recorded.begin() + static_cast<long>(i - quiet),
+                                    recorded.begin() + static_cast<long>(i));
+            spans.back().push_back(recorded[i]);
+            quiet = 0;
         }
-        return WaitUntil([&] { return std::filesystem::exists(socket_); }, 10s);
+        return spans;
     }
 
-    void Stop()
+    static Samples WithoutLeadingSilence(const Samples& samples)
     {
-        if (pid_ <= 0)
-            return;
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-        std::filesystem::remove(socket_);
+        const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
+        return {first - (first - samples.begin()) % 2, samples.end()};
     }
 
-    std::string address() const { return "unix:" + socket_.string(); }
+    void WaitForStreams(const std::vector<std::string>& expected)
+    {
+        EXPECT_TRUE(WaitUntil([&] { return server_.Streams() == expected; }, 5s))
+            << "streams on the server: " << ::testing::PrintToString(server_.Streams()) << ", expected "
+            << ::testing::PrintToString(expected);
+    }
 
-private:
-    std::filesystem::path dir_;
-    std::filesystem::path socket_;
-    pid_t pid_ = -1;
+    ts::TempDir dir_;
+    ts::PrivateSoundServer server_{dir_ / "server"};
+    ScopedEnv address_{"PULSE_SERVER", server_.address()};
+    // Were SDL chosen, its sound would go to this file instead.
+    ScopedEnv driver_{"SDL_AUDIODRIVER", "disk"};
+    ScopedEnv file_{"SDL_DISKAUDIOFILE", (dir_ / "sdl.raw").string()};
+    RecordingSink events_;
+    mci::Player player_{&events_};
 };
 
-// A server that has just started may not take clients yet: Play until it does, as a user would.
-bool PlayOnceTheServerAnswers(mci::Player& player)
+// The sink's monitor misses what the null sink had already rendered ahead
+// when the stream joined (its latency, a few ms): from there on, what it
+// plays is the decoder's PCM, sample for sample, and then silence.
+TEST_F(SoundServer, ComesBeforeSdlAndPlaysTheDecodersPcmSampleForSample)
 {
-    return WaitUntil(
-        [&] {
-            try {
-                player.Play();
-                return true;
-            } catch (const mci::Error&) {
-                return false;
-            }
-        },
-        10s);
+    const auto mp3 = ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 1.0, 44100, 2, 0.5});
+    const Samples reference = WithoutLeadingSilence(ts::DecodeWithMpg123(mp3).samples);
+    ts::MonitorRecording recording(server_, dir_ / "monitor.raw");
+    player_.Open(mp3.string());
+    player_.Play();
+    const auto end = events_.Next();
+    ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
+    std::this_thread::sleep_for(200ms);
+    const Samples heard = WithoutLeadingSilence(recording.Stop());
+
+    constexpr std::size_t kJoinedLate = 2 * 44100 * 30 / 1000; // 30 ms
+    const auto start = std::search(reference.begin(), reference.begin() + kJoinedLate, heard.begin(),
+                                   heard.begin() + std::min<std::size_t>(heard.size(), 64));
+    ASSERT_NE(start, reference.begin() + kJoinedLate) << "the sound heard is not the file's start";
+    const auto rest = static_cast<std::size_t>(reference.end() - start);
+    ASSERT_GE(heard.size(), rest) << "the sink played less than the file holds";
+    const auto mismatch = std::mismatch(start, reference.end(), heard.begin());
+    EXPECT_EQ(mismatch.first, reference.end())
+        << "first difference at sample " << (mismatch.first - reference.begin()) << " of " << reference.size();
+    EXPECT_TRUE(std::all_of(heard.begin() + static_cast<long>(rest), heard.end(), [](std::int16_t s) { return s == 0; }))
+        << "sound after the end of the file";
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "sdl.raw")) << "SDL was opened although a server answers";
 }
 
-TEST(PulseAudio, LostServerStopsPlaybackAndPlayWorksWhenItIsBack)
+TEST_F(SoundServer, PausedTheStreamIsCorkedAndStoppedItIsGone)
 {
-    ts::TempDir dir;
-    PrivatePulseServer server(dir.path());
-    ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / "runtime").string());
-    ScopedEnv home("HOME", dir.path().string());
-    ScopedEnv address("PULSE_SERVER", server.address());
-    ScopedEnv driver("SDL_AUDIODRIVER", "pulseaudio");
-    if (!server.Start())
-        GTEST_SKIP() << "no PulseAudio server could be started here";
+    player_.Open(ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 3.0, 44100, 2, 0.5}).string());
+    WaitForStreams({});
+    player_.Play();
+    WaitForStreams({"live"});
+    player_.Pause();
+    WaitForStreams({"corked"});
+    player_.Resume();
+    WaitForStreams({"live"});
+    player_.Stop();
+    WaitForStreams({});
+    player_.Play();
+    WaitForStreams({"live"});
+    const auto end = events_.Next();
+    ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
+    WaitForStreams({});
+}
 
-    RecordingSink events;
-    mci::Player player(&events);
-    player.Open(ts::MakeMp3(dir.path(), "a.mp3", {440.0, 3.0, 44100, 2, 0.5}).string());
-    ASSERT_TRUE(PlayOnceTheServerAnswers(player));
-    ASSERT_TRUE(WaitUntil([&] { return player.PositionMs() > 100; })) << "the server takes no sound";
+// What the server had taken but not played when the pause came is played
+// after it: the two stretches heard add up to the file, less what the
+// monitor missed at each start (see above), within 50 ms in all.
+TEST_F(SoundServer, AResumedPauseLosesAndRepeatsNothing)
+{
+    const auto mp3 = ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 2.0, 44100, 2, 0.5});
+    const Samples reference = WithoutLeadingSilence(ts::DecodeWithMpg123(mp3).samples);
+    ts::MonitorRecording recording(server_, dir_ / "monitor.raw");
+    player_.Open(mp3.string());
+    player_.Play();
+    std::this_thread::sleep_for(600ms);
+    player_.Pause();
+    std::this_thread::sleep_for(300ms);
+    player_.Resume();
+    const auto end = events_.Next();
+    ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
+    std::this_thread::sleep_for(200ms);
+    const auto spans = Spans(recording.Stop());
 
-    server.Stop();
-    const auto lost = events.Next();
+    ASSERT_EQ(spans.size(), 2u) << "stretches of sound heard";
+    const auto heard = static_cast<long>(spans[0].size() + spans[1].size());
+    const auto expected = static_cast<long>(reference.size());
+    EXPECT_NEAR(heard, expected, 2 * 44100 * 50 / 1000) << "heard " << heard / 2 << " frames of " << expected / 2;
+}
+
+TEST_F(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)
+{
+    ScopedEnv no_sdl("SDL_AUDIODRIVER", "no-such-driver");
+    player_.Open(ts::MakeMp3(dir_.path(), "a.mp3", {440.0, 3.0, 44100, 2, 0.5}).string());
+    player_.Play();
+    ASSERT_TRUE(WaitUntil([&] { return player_.PositionMs() > 100; })) << "the server takes no sound";
+
+    server_.Stop();
+    const auto lost = events_.Next();
     ASSERT_TRUE(lost);
     EXPECT_STREQ(EventName(lost->event), EventName(mci::Event::OutputLost));
-    EXPECT_EQ(player.GetMode(), mci::Mode::Stopped);
-    EXPECT_THROW(player.Play(), mci::Error);
+    EXPECT_EQ(events_.Next(300ms), std::nullopt) << "more than one report";
+    EXPECT_EQ(player_.GetMode(), mci::Mode::Stopped);
+    EXPECT_THROW(player_.Play(), mci::Error);
 
-    ASSERT_TRUE(server.Start());
-    ASSERT_TRUE(PlayOnceTheServerAnswers(player));
-    EXPECT_EQ(player.GetMode(), mci::Mode::Playing);
-    const auto end = events.Next();
+    ASSERT_TRUE(server_.Start());
+    player_.Play();
+    EXPECT_EQ(player_.GetMode(), mci::Mode::Playing);
+    const auto end = events_.Next();
     ASSERT_TRUE(end);
     EXPECT_STREQ(EventName(end->event), EventName(mci::Event::EndOfMedia));
-    EXPECT_EQ(player.PositionMs(), 3000);
+    EXPECT_EQ(player_.PositionMs(), 3000);
 }
 
 } // namespace

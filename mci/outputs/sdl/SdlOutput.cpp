@@ -13,41 +13,49 @@ namespace {
 // About 20 ms at 44.1 kHz: short enough for a prompt pause, long enough for a busy desktop.
 constexpr Uint16 kDeviceBufferFrames = 1024;
 
-// One open SDL audio device. Its callback only copies from the source, and
-// fills with silence what the source does not have.
+// One SDL audio device. Its callback only copies from the source, and fills
+// with silence what the source does not have. SDL keeps a paused device
+// playing silence on its own thread, so halted, the device is closed: nothing
+// runs until Start opens it again.
 class SdlOutput final : public Output {
 public:
     SdlOutput(std::shared_ptr<SdlAudioSubsystem> audio, const Format& format, PcmSource& source)
         : audio_(std::move(audio)), source_(source)
     {
-        SDL_AudioSpec wanted{};
-        wanted.freq = format.rate;
-        wanted.format = AUDIO_S16SYS;
-        wanted.channels = static_cast<Uint8>(format.channels);
-        wanted.samples = kDeviceBufferFrames;
-        wanted.callback = &SdlOutput::Callback;
-        wanted.userdata = this;
-        // No changes allowed: where the device differs, SDL converts for us.
-        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted, &obtained_, 0);
-        if (device_ == 0) {
+        wanted_.freq = format.rate;
+        wanted_.format = AUDIO_S16SYS;
+        wanted_.channels = static_cast<Uint8>(format.channels);
+        wanted_.samples = kDeviceBufferFrames;
+        wanted_.callback = &SdlOutput::Callback;
+        wanted_.userdata = this;
+        if (!OpenDevice()) {
             throw Error(Error::Kind::NoOutput, msg::SoundDeviceCannotOpen(SDL_GetError()));
         }
     }
 
-    ~SdlOutput() override { SDL_CloseAudioDevice(device_); }
+    ~SdlOutput() override { CloseDevice(); }
 
-    void Start() override { SDL_PauseAudioDevice(device_, 0); }
-    // SDL runs the callback under the device lock, which pausing takes too:
-    // once paused, no callback is running.
+    void Start() override
+    {
+        if (device_ == 0 && !OpenDevice()) {
+            failure_ = msg::SoundDeviceCannotOpen(SDL_GetError());
+            return;
+        }
+        SDL_PauseAudioDevice(device_, 0);
+    }
+
+    // Closing waits for a callback in progress and runs none after it.
     std::int64_t Halt() override
     {
-        SDL_PauseAudioDevice(device_, 1);
+        CloseDevice();
         return 0;
     }
 
     std::optional<std::string> Failure() const override
     {
-        if (SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED)
+        if (failure_)
+            return failure_;
+        if (device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED)
             return std::nullopt;
         return msg::SoundDeviceLost();
     }
@@ -55,6 +63,20 @@ public:
     std::int64_t BufferedFrames() const override { return obtained_.samples; }
 
 private:
+    // No changes allowed: where the device differs, SDL converts for us. Opened paused.
+    bool OpenDevice()
+    {
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted_, &obtained_, 0);
+        return device_ != 0;
+    }
+
+    void CloseDevice()
+    {
+        if (device_ != 0)
+            SDL_CloseAudioDevice(device_);
+        device_ = 0;
+    }
+
     static void SDLCALL Callback(void* self, Uint8* stream, int bytes)
     {
         auto& output = *static_cast<SdlOutput*>(self);
@@ -66,8 +88,10 @@ private:
 
     std::shared_ptr<SdlAudioSubsystem> audio_;
     PcmSource& source_;
+    SDL_AudioSpec wanted_{};
     SDL_AudioSpec obtained_{};
     SDL_AudioDeviceID device_ = 0;
+    std::optional<std::string> failure_;
 };
 
 } // namespace
