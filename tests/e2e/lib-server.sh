@@ -58,7 +58,7 @@ start_recording() {
     wait_for 5 "recording at the sink's monitor" test -s "$RECORDING"
 }
 
-now_ms() { echo $(($(date +%s%N) / 1000000)); }
+now_ms() { local us=${EPOCHREALTIME/./}; echo $((us / 1000)); }
 
 # heard_spans: the stretches of sound in the recording, on this shell's clock
 # in ms: lines of "START END TONES" (TONES: Hz of each 100 ms, comma

@@ -16,10 +16,15 @@ load_tone() { file_row_click 3 2; }
 retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
 expect_eq "streams with a file loaded and nothing played" "" "$(player_streams | tr '\n' ' ')"
 
-# click_at VAR BUTTON: presses BUTTON and keeps in VAR the moment of the press.
+# click_at VAR BUTTON: presses BUTTON and keeps in VAR the moment the mouse
+# button went down (the pointer is moved there first).
 click_at() {
-    printf -v "$1" '%s' "$(now_ms)"
-    press_button "$2"
+    local ox oy
+    read -r ox oy < <(client_origin "$PLAYER_WIN")
+    x xdotool mousemove $((ox + BAR_X + BAR_WIDTH * (2 * $2 + 1) / 10)) $((oy + BAR_Y + BAR_HEIGHT / 2))
+    local us=${EPOCHREALTIME/./}
+    printf -v "$1" '%s' $((us / 1000))
+    x xdotool click 1
 }
 
 click_at played $BTN_PLAY
