@@ -5,9 +5,9 @@
 //                             with its exact length (limit 5 ms: no full scan)
 //   open_60min_no_header      the same frames without a Xing header (the scan runs
 //                             in the background, so Open stays as quick)
-//   play_cpu_vs_bare_decode   CPU time to play a file through an output running
-//                             faster than real time, over a bare libmpg123 decode
-//                             loop on the same file (limit 1.2)
+//   play_cpu_vs_bare_decode   CPU time over 10 s of playing through the sound
+//                             server's output to a private server's null sink,
+//                             over a bare libmpg123 decode of those 10 s (limit 1.2)
 //   play_peak_memory          peak resident memory added while a file plays (limit 8 MiB)
 
 #include <algorithm>
@@ -18,13 +18,14 @@
 #include <mpg123.h>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <sys/resource.h>
 #include <vector>
 
 #include "mci/Player.h"
 #include "mci/outputs/memory/MemoryOutput.h"
-#include "mci/outputs/sdl/SdlOutput.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/SoundServer.h"
 #include "tests/support/MpegFrames.h"
 #include "tests/support/TempDir.h"
 
@@ -93,40 +94,41 @@ double MedianOpenMs(const std::filesystem::path& mp3)
     return times[times.size() / 2];
 }
 
-void BareDecode(const std::filesystem::path& mp3)
+
+// A bare libmpg123 decode of the file's first `frames` frames.
+void BareDecode(const std::filesystem::path& mp3, long frames)
 {
     mpg123_handle* mh = mpg123_new(nullptr, nullptr);
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     mpg123_open(mh, mp3.c_str());
     std::vector<std::int16_t> block(4096 * 2);
     std::size_t bytes = 0;
-    while (mpg123_read(mh, block.data(), block.size() * 2, &bytes) != MPG123_DONE) {
-    }
+    for (long decoded = 0; decoded < frames && mpg123_read(mh, block.data(), block.size() * 2, &bytes) != MPG123_DONE;)
+        decoded += static_cast<long>(bytes / 4);
     mpg123_delete(mh);
-}
-
-// Through a real output: SDL's disk driver, told to write as fast as it is fed.
-std::unique_ptr<mci::Player> DiskPlayer(EndWaiter* sink)
-{
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/dev/null", 1);
-    setenv("SDL_DISKAUDIODELAY", "0", 1);
-    return std::make_unique<mci::Player>(sink, std::make_unique<mci::SdlOutputFactory>());
 }
 
 void PlayThrough(const std::filesystem::path& mp3)
 {
     EndWaiter waiter;
-    auto player = DiskPlayer(&waiter);
+    auto player = MemoryPlayer(&waiter);
     player->Open(mp3.string());
     player->Play();
     waiter.Wait();
 }
 
-double CpuOf(void (*run)(const std::filesystem::path&), const std::filesystem::path& mp3)
+constexpr int kPlayedSeconds = 10;
+
+// CPU seconds over kPlayedSeconds of playing in real time through the system's
+// output (the private server answers first), after a second to start.
+double ServerPlayCpu(const std::filesystem::path& mp3)
 {
+    mci::Player player;
+    player.Open(mp3.string());
+    player.Play();
+    std::this_thread::sleep_for(std::chrono::seconds(1));
     const double start = CpuSeconds();
-    run(mp3);
+    std::this_thread::sleep_for(std::chrono::seconds(kPlayedSeconds));
     return CpuSeconds() - start;
 }
 
@@ -167,15 +169,23 @@ int main()
     const auto ten_minutes = ts::MakeLongMp3(dir.path(), "ten.mp3", 10.0, seed);
     Report("play_peak_memory", PeakMemoryMiB(ten_minutes), "MiB", 8.0);
 
-    // The best of a few turns each, taken in turn, so a busy moment of the machine hits both alike.
-    double bare = 1e9;
-    double played = 1e9;
-    for (int turn = 0; turn < 5; ++turn) {
-        bare = std::min(bare, CpuOf(BareDecode, ten_minutes));
-        played = std::min(played, CpuOf(PlayThrough, ten_minutes));
+    ts::PrivateSoundServer server(dir / "server");
+    if (server.Start()) {
+        setenv("PULSE_SERVER", server.address().c_str(), 1);
+        // The best of a few turns each, taken in turn, so a busy moment of the machine hits both alike.
+        double bare = 1e9;
+        double played = 1e9;
+        for (int turn = 0; turn < 3; ++turn) {
+            const double start = CpuSeconds();
+            BareDecode(ten_minutes, 44100L * kPlayedSeconds);
+            bare = std::min(bare, CpuSeconds() - start);
+            played = std::min(played, ServerPlayCpu(ten_minutes));
+        }
+        std::printf("play_cpu_10s: %.1f ms, bare_decode_10s_cpu: %.1f ms\n", played * 1e3, bare * 1e3);
+        Report("play_cpu_vs_bare_decode", played / bare, "x", 1.2);
+    } else {
+        std::printf("play_cpu_vs_bare_decode: not measured (no PulseAudio server could be started)\n");
     }
-    std::printf("bare_decode_10min_cpu: %.3f s\n", bare);
-    Report("play_cpu_vs_bare_decode", played / bare, "x", 1.2);
 
     const auto hour = ts::MakeLongMp3(dir.path(), "hour.mp3", 60.0, seed);
     {
