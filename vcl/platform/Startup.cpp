@@ -36,6 +36,7 @@ int main()
     int count = 1;
     QApplication qt(count, arguments);
     fonts.Wait();
+    vcl::QtFontWarmUp qtFonts;
     TApplication application;
     constexpr int showNormal = 1;
     return WinMain(nullptr, nullptr, nullptr, showNormal);
