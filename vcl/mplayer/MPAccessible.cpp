@@ -150,6 +150,8 @@ void NotifyMPEnabled(MPButtonBar& bar, TButtonSet toggled)
     if (!QAccessible::isActive() || toggled == 0)
         return;
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&bar);
+    if (!face)
+        return;
     const auto& shown = bar.Shown();
     QAccessible::State disabled;
     disabled.disabled = true;

@@ -127,8 +127,10 @@ FLAC__StreamDecoderWriteStatus FlacStream::OnWrite(const FLAC__StreamDecoder*, c
     auto& s = Self(self);
     const auto channels = static_cast<std::size_t>(s.channels_);
     const std::size_t frames = frame->header.blocksize;
-    if (frame->header.channels != channels || frames * channels > s.block_.size())
+    if (frame->header.channels != channels || frames * channels > s.block_.size()) {
+        s.skipped_ = true;
         return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    }
     const int bits = frame->header.bits_per_sample ? static_cast<int>(frame->header.bits_per_sample) : s.bits_;
     for (std::size_t i = 0; i < frames; ++i)
         for (std::size_t c = 0; c < channels; ++c)

@@ -46,6 +46,9 @@ std::size_t VorbisDecoder::Read(std::span<std::int16_t> out)
             throw DecodeError(msg::AudioCannotDecode(file_->path(), "the Vorbis stream is damaged"));
         if (n == 0)
             break;
+        const vorbis_info* info = ov_info(&vorbis_, section);
+        if (info->channels != format_.channels || info->rate != format_.rate)
+            throw DecodeError(msg::AudioCannotDecode(file_->path(), "a later part of the Ogg file changes its format"));
         got += static_cast<std::size_t>(n) / (2 * channels);
     }
     if (got > 0 || cancelled_)
