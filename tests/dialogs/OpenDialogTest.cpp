@@ -1,5 +1,5 @@
 // The file-open dialog answered as a person would, by typing a name into its
-// file-name box: the file it confirms is the file on disk, bytes and all,
+// file-name box or double-clicking an entry of its list: the file it confirms is the file on disk, bytes and all,
 // also where Qt can show the name only lossily; a name several files show
 // alike is reported, and Escape cancels.
 
@@ -50,6 +50,21 @@ TEST(OpenDialog, ConfirmsTheFileOnDiskForWhatWasTyped)
         EXPECT_EQ(answer.Problem(), "") << c.what;
         EXPECT_EQ(dialog.GetFileName().str(), (dir / c.chosen).string()) << c.what;
     }
+}
+
+// Qt's own dialog lists no entry whose name is not UTF-8 (it cannot find the
+// file under the decoded name), so only a name it lists can be double-clicked;
+// that one still loads, beside such entries.
+TEST(OpenDialog, ADoubleClickedEntryIsTheFileOnDisk)
+{
+    test_support::TempDir dir;
+    for (const char* name : {"caf\xe9.mp3", "\xff\xfe tone.mp3", "plain.mp3"})
+        std::ofstream(dir / name) << "x";
+    TOpenDialog dialog(nullptr);
+    DialogAnswer answer(Shown(dir.path()), "plain.mp3");
+    EXPECT_TRUE(dialog.Execute()) << answer.Problem();
+    EXPECT_EQ(answer.Problem(), "");
+    EXPECT_EQ(dialog.GetFileName().str(), (dir / "plain.mp3").string());
 }
 
 TEST(OpenDialog, ANameSeveralFilesShowAlikeIsReportedNotGuessed)
