@@ -89,6 +89,12 @@ std::string AudioCannotSeek(const std::string& path, const std::string& cause)
     return path + ": cannot seek in the audio (" + cause + ").";
 }
 
+std::string AudioPartlyLost(const std::string& path)
+{
+    return path + ": part of the audio is damaged or missing (the file may be cut short); "
+                  "what could be decoded was played.";
+}
+
 std::string FileShrank(const std::string& path)
 {
     return path + ": the file was changed while it was playing (it is shorter than when it was opened); "

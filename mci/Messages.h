@@ -42,6 +42,8 @@ std::string Mp3CannotDecode(const std::string& path, const std::string& cause);
 std::string Mp3CannotSeek(const std::string& path, const std::string& cause);
 std::string AudioCannotDecode(const std::string& path, const std::string& cause);
 std::string AudioCannotSeek(const std::string& path, const std::string& cause);
+// Frames were damaged or missing (the file cut short); what could be decoded was played.
+std::string AudioPartlyLost(const std::string& path);
 // The file is shorter than it was when it was opened: cut or overwritten meanwhile.
 std::string FileShrank(const std::string& path);
 

@@ -6,10 +6,10 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
-  libmpg123-dev libsndfile1-dev libsdl2-dev libpulse-dev
+  libmpg123-dev libsndfile1-dev libflac-dev libvorbis-dev libsdl2-dev libpulse-dev
   fonts-wqy-zenhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  lame sox clang libclang-rt-14-dev
+  lame sox flac vorbis-tools clang libclang-rt-14-dev
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
   pulseaudio pulseaudio-utils
 )

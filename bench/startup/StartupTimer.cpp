@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr double kLimit = 1.30;
+constexpr double kLimit = 1.25;
 constexpr auto kGiveUp = std::chrono::seconds(20);
 using Clock = std::chrono::steady_clock;
 
@@ -182,7 +182,7 @@ int main(int argc, char** argv)
             bare.push_back(TimeToWindow(x, argv[3]));
         }
         double p = Median(player), b = Median(bare);
-        std::printf("startup: player %.0f ms, bare Qt window %.0f ms, ratio %.2f (limit %.2f)\n", p, b, p / b, kLimit);
+        std::printf("startup: player %.0f ms, bare Qt window with a label %.0f ms, ratio %.2f (limit %.2f)\n", p, b, p / b, kLimit);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_timer: %s\n", error.what());

@@ -28,6 +28,11 @@ std::optional<Container> FindContainer(std::span<const std::uint8_t> bytes)
     return std::nullopt;
 }
 
+bool IsOggVorbis(std::span<const std::uint8_t> bytes)
+{
+    return MagicAt(bytes, 0, "OggS") && MagicAt(bytes, 28, "\x01vorbis");
+}
+
 const char* ContainerName(Container container)
 {
     switch (container) {

@@ -5,8 +5,10 @@
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/decoders/flac/FlacDecoder.h"
 #include "mci/decoders/mpg123/Mpg123Decoder.h"
 #include "mci/decoders/sndfile/SndfileDecoder.h"
+#include "mci/decoders/vorbis/VorbisDecoder.h"
 #include "mci/io/File.h"
 #include "mci/probe/ContainerProbe.h"
 #include "mci/probe/MpegProbe.h"
@@ -56,6 +58,38 @@ std::int64_t AudioEnd(const File& file, std::int64_t begin)
     throw Error(Error::Kind::NotAudio, msg::NotAudio(file.path()));
 }
 
+// FLAC and Ogg Vorbis go to their reference libraries, which step over damage
+// where libsndfile stops; the other containers (Ogg Opus too) to libsndfile.
+std::unique_ptr<Decoder> SoundFileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container,
+                                          std::span<const std::uint8_t> head)
+{
+    if (container == Container::Flac)
+        return std::make_unique<FlacDecoder>(std::move(file), audio);
+    if (container == Container::Ogg && IsOggVorbis(head))
+        return std::make_unique<VorbisDecoder>(std::move(file), audio);
+    return std::make_unique<SndfileDecoder>(std::move(file), audio, container);
+}
+
+// A header can promise audio the file does not hold: a first frame must decode
+// before the file counts as open, or Play would end at once and say nothing.
+void ExpectAudio(Decoder& decoder, const File& file, Container container)
+{
+    std::vector<std::int16_t> first(1024 * static_cast<std::size_t>(std::max(1, decoder.format().channels)));
+    std::size_t got = 0;
+    try {
+        got = decoder.Read(first);
+    } catch (const DecodeError&) {
+        // Nothing decodable at all is said below, as for a file that simply ends.
+    }
+    if (got == 0)
+        throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(file.path(), ContainerName(container)));
+    try {
+        decoder.Seek(0);
+    } catch (const DecodeError& error) {
+        throw Error(Error::Kind::Damaged, error.what());
+    }
+}
+
 } // namespace
 
 OpenedMedia OpenMedia(const std::string& path)
@@ -64,7 +98,9 @@ OpenedMedia OpenMedia(const std::string& path)
     const std::int64_t begin = SkipId3v2Tags(*file);
     const auto head = ReadBytes(*file, begin, kProbeBytes);
     if (const auto container = FindContainer(head)) {
-        return {Device::SoundFile, std::make_unique<SndfileDecoder>(file, ByteRange{begin, file->size()}, *container)};
+        auto decoder = SoundFileDecoder(file, ByteRange{begin, file->size()}, *container, head);
+        ExpectAudio(*decoder, *file, *container);
+        return {Device::SoundFile, std::move(decoder)};
     }
     if (begin < file->size()) {
         const std::int64_t end = AudioEnd(*file, begin);

@@ -17,7 +17,7 @@ expect_eq "windows left after the end" 0 "$(window_count "^addform\$|^${PLAYER_T
 
 # Arguments that Qt, or a user, might expect to matter: the window still comes
 # up on this X display, at its place, looking exactly as without them, and no
-# file is loaded, so Play has nothing to play.
+# file is loaded, so every player button stays disabled and Play does nothing.
 start_player -platform offscreen -style fusion "$FIXTURES/tone.mp3"
 shot with-arguments
 expect_geometry "$PLAYER_WIN" "player window started with arguments" "$PLAYER_GEOMETRY"
@@ -27,10 +27,9 @@ same_image "$WORK/plain.png" "$WORK/with-arguments.png" ||
     fail "the window looks different with arguments ($(compare -metric AE "$WORK/plain.png" "$WORK/with-arguments.png" null: 2>&1 || true) pixels differ)"
 measure_player
 press_button $BTN_PLAY
-wait_for 5 "report that nothing is open" report_shown
-log "report: $(read_report)"
+sleep 0.5
 shot nothing-to-play
-dismiss_report
+expect_eq "reports after pressing the disabled Play" 0 "$(window_count "^${REPORT_TITLE}\$")"
 listen
 expect_eq "sound with a file named on the command line" 0 "$LOUD"
 

@@ -1,5 +1,5 @@
-# The menu bar: "開檔" through Qt's file dialog (cancel, a typed path, a file
-# that is not audio), "加檔" and its single add window, and "關閉".
+# The menu bar: "開檔" through Qt's file dialog (cancel, a typed path, a name
+# that is not UTF-8, a file that is not audio), "加檔" and its single add window, and "關閉".
 source "$(dirname "$0")/lib.sh"
 readonly MENU_OPEN=1 MENU_ADD=2 MENU_CLOSE=3
 
@@ -17,6 +17,14 @@ open_through_dialog() { # PATH
     open_dialog
     x xdotool type --delay 10 "$1"
     key Return
+    wait_for 5 "file dialog closing" no_dialog
+}
+
+# xdotool cannot type a replacement character; a person would paste it.
+paste_through_dialog() { # PATH
+    open_dialog
+    printf '%s' "$1" | x xclip -selection clipboard -i
+    key ctrl+v Return
     wait_for 5 "file dialog closing" no_dialog
 }
 
@@ -55,6 +63,16 @@ expect_silence_holds
 expect_eq "title after loading through the dialog" "$FIXTURES\\tone.mp3" "$(title_of "$PLAYER_WIN")"
 press_button $BTN_PLAY
 expect_tone 620 700
+press_button $BTN_STOP
+
+# A name that is not UTF-8 (Latin-1 "café"), which the dialog can show only
+# with a replacement character, given as shown: that very file loads and plays.
+mkdir -p "$WORK/names"
+encode_tone "$WORK/names/caf"$'\xe9'".mp3" 3:550
+paste_through_dialog "$WORK/names/caf"$'\uFFFD'".mp3"
+expect_silence_holds
+press_button $BTN_PLAY
+expect_tone 510 590
 press_button $BTN_STOP
 
 # A file that is not audio: one report, naming the file; the player goes on.

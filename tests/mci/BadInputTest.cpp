@@ -2,6 +2,7 @@
 // crash or hang. (Files that cannot even be opened are in the device table.)
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <random>
 
 #include "tests/mci/PlayerHarness.h"
@@ -73,25 +74,106 @@ TEST(BadInput, JunkBeforeTheFirstFrameIsSkipped)
     EXPECT_EQ(rig.device->Captured(), ts::DecodeWithMpg123(mp3).samples);
 }
 
-TEST(BadInput, DamagedFlacPlaysUpToTheDamageThenReportsIt)
+// The frames of interleaved stereo that are not silent. The reference
+// decoders differ in what they put where frames were lost (flac -F silence
+// for each, sox a frame of silence more), never in the audio around it.
+std::vector<std::int16_t> Audible(const std::vector<std::int16_t>& stereo)
 {
+    std::vector<std::int16_t> audible;
+    for (std::size_t i = 0; i + 1 < stereo.size(); i += 2)
+        if (stereo[i] != 0 || stereo[i + 1] != 0)
+            audible.insert(audible.end(), {stereo[i], stereo[i + 1]});
+    return audible;
+}
+
+// FLAC and Ogg Vorbis files that are damaged, cut short or hold no audio at
+// all, each with its outcome: refused at Open with one report naming the file,
+// or played to the end with exactly the frames the reference decoders get out
+// of it, then a report when frames were lost.
+TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
+{
+    enum class Outcome { RefusedNoAudio, PlaysAll, PlaysAllThenSaysPartIsLost };
+    struct Case {
+        const char* what;
+        std::function<std::filesystem::path()> make;
+        Outcome outcome;
+        std::vector<ts::ReferenceTool> references;
+    };
     ts::TempDir dir;
-    const auto flac = ts::MakeSoundFile(dir.path(), "a.flac", kTone, ts::SoundFileKind::Flac);
-    auto bytes = ts::ReadBytes(flac);
-    bytes.resize(bytes.size() * 2 / 3);
-    for (const auto& damaged : {ts::MakeOverwrittenMiddle(flac, dir.path(), "damaged.flac", 4000),
-                                ts::WriteBytes(dir.path(), "cut.flac", bytes)}) {
-        SCOPED_TRACE(damaged.filename().string());
+    const ts::ToneShape tone{440.0, 6.0, 44100, 2, 0.5};
+    const auto flac = ts::MakeSoundFile(dir.path(), "a.flac", tone, ts::SoundFileKind::Flac);
+    const auto ogg = ts::MakeSoundFile(dir.path(), "a.ogg", tone, ts::SoundFileKind::OggVorbis);
+    const auto d = dir.path();
+    using enum ts::ReferenceTool;
+    const Case cases[] = {
+        {"an intact FLAC", [&] { return flac; }, Outcome::PlaysAll, {Sox, Flac}},
+        {"a FLAC whose header promises samples but holds no frame",
+         [&] { return ts::MakeFlacWithoutFrames(flac, d, "no frames.flac"); },
+         Outcome::RefusedNoAudio,
+         {Sox, Flac}},
+        {"a FLAC with its middle overwritten",
+         [&] { return ts::MakeOverwrittenMiddle(flac, d, "damaged.flac", 4000); },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Sox, Flac}},
+        {"a FLAC cut at two thirds",
+         [&] { return ts::MakeCutShort(flac, d, "cut.flac", 2.0 / 3); },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Sox, Flac}},
+        {"an intact Ogg Vorbis", [&] { return ogg; }, Outcome::PlaysAll, {Sox, Oggdec}},
+        {"an Ogg Vorbis with its headers and no audio page",
+         [&] { return ts::MakeOggWithoutAudio(ogg, d, "no audio.ogg"); },
+         Outcome::RefusedNoAudio,
+         {Sox, Oggdec}},
+        {"an Ogg Vorbis with its middle overwritten",
+         [&] { return ts::MakeOverwrittenMiddle(ogg, d, "damaged.ogg", 1500); },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Sox, Oggdec}},
+        {"an Ogg Vorbis cut at two thirds",
+         [&] { return ts::MakeCutShort(ogg, d, "cut.ogg", 2.0 / 3); },
+         Outcome::PlaysAll,
+         {Sox, Oggdec}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto path = c.make();
         MemoryRig rig;
-        const auto event = PlayToTheEnd(rig, damaged.string());
-        ASSERT_TRUE(event);
-        EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed));
-        EXPECT_EQ(event->message.rfind(damaged.string(), 0), 0u) << event->message;
+        if (c.outcome == Outcome::RefusedNoAudio) {
+            for (const auto tool : c.references)
+                EXPECT_EQ(ts::DecodeWithTool(path, tool, 44100, 2).frames(), 0u)
+                    << ts::ToolName(tool) << " found audio";
+            try {
+                rig.player.Open(path.string());
+                ADD_FAILURE() << "opened";
+            } catch (const mci::Error& error) {
+                EXPECT_EQ(std::string(error.what()).rfind(path.string(), 0), 0u) << error.what();
+                EXPECT_NE(std::string(error.what()).find("holds no audio"), std::string::npos) << error.what();
+            }
+            EXPECT_EQ(rig.player.GetMode(), mci::Mode::NotReady);
+            continue;
+        }
+        rig.player.Open(path.string());
+        const std::int64_t lengthAtOpen = rig.player.LengthMs();
+        rig.player.Play();
+        const auto event = rig.events.Next();
+        ASSERT_TRUE(event) << "no event in time: hung";
         const auto pcm = rig.device->Captured();
-        EXPECT_GT(pcm.size(), 0u) << "the good part before the damage plays";
-        const auto source = ts::ToneSamples(kTone);
-        EXPECT_TRUE(std::equal(pcm.begin(), pcm.end(), source.begin())) << "and is the file's own audio";
-        EXPECT_EQ(rig.player.PositionMs(), static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100));
+        for (const auto tool : c.references) {
+            const auto reference = ts::DecodeWithTool(path, tool, 44100, 2).samples;
+            EXPECT_EQ(Audible(pcm), Audible(reference))
+                << "not the frames " << ts::ToolName(tool) << " gets out of it: " << pcm.size() << " samples against "
+                << reference.size();
+        }
+        EXPECT_GT(pcm.size(), 0u);
+        if (c.outcome == Outcome::PlaysAll) {
+            EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia)) << event->message;
+            EXPECT_EQ(lengthAtOpen, static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100))
+                << "the length known at Open is not what plays";
+        } else {
+            EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed));
+            EXPECT_EQ(event->message.rfind(path.string(), 0), 0u) << event->message;
+            EXPECT_NE(event->message.find("damaged or missing"), std::string::npos) << event->message;
+            EXPECT_EQ(rig.events.count(), 1u) << "more than one report";
+        }
     }
 }
 

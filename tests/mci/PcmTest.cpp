@@ -180,6 +180,32 @@ TEST(SeekedPcm, ContinuesAtTheExactFrame)
     EXPECT_EQ(FirstDifference(wav_pcm, std::span(source).subspan(44100)), std::nullopt);
 }
 
+// FLAC and Ogg Vorbis have decoders of their own: a seek lands on the exact
+// frame, Next goes to the end without a failure, and Play from there starts over.
+TEST(SeekedPcm, FlacAndOggVorbisSeekToTheExactFrameAndToTheEnd)
+{
+    for (const auto kind : {ts::SoundFileKind::Flac, ts::SoundFileKind::OggVorbis}) {
+        ts::TempDir dir;
+        const ts::ToneShape tone{440.0, 2.0, 44100, 2, 0.5};
+        const auto file = ts::MakeSoundFile(dir.path(), "tone", tone, kind).string();
+        MemoryRig whole_rig;
+        const auto whole = PlayThrough(whole_rig, file);
+        MemoryRig rig;
+        const auto seeked = PlayThrough(rig, file, 500);
+        EXPECT_EQ(FirstDifference(seeked, std::span(whole).subspan(44100)), std::nullopt) << file;
+
+        rig.player.SeekToEnd();
+        EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped) << file;
+        EXPECT_EQ(rig.player.PositionMs(), rig.player.LengthMs()) << file;
+        rig.player.SeekToStart();
+        rig.player.Play();
+        const auto event = rig.events.Next();
+        ASSERT_TRUE(event) << file << ": no event in time";
+        EXPECT_EQ(event->event, mci::Event::EndOfMedia) << file << ": " << event->message;
+        EXPECT_EQ(rig.device->Captured().size(), seeked.size() + whole.size()) << file;
+    }
+}
+
 // Once through SDL's own audio path: the disk driver writes what the callback hands it.
 TEST(SdlDiskPcm, IsTheDecodersPcmFollowedBySilence)
 {

@@ -20,8 +20,6 @@ using namespace mplayer_tests;
 
 namespace {
 
-constexpr TButtonSet kStored =
-    ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
 constexpr TButtonSet kWhenStopped = ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev);
 constexpr TButtonSet kWhenPlaying = ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
 
@@ -126,7 +124,7 @@ TEST_F(MediaPlayerEvents, EventsOfAFileClosedMeanwhileAreDropped)
     };
     const std::string other = Mp3("other.mp3", 2);
     const Case cases[] = {
-        {"Close", [](TMediaPlayer& player) { player.Close(); }, kStored},
+        {"Close", [](TMediaPlayer& player) { player.Close(); }, 0},
         {"Open of another file", [&](TMediaPlayer& player) {
              player.FileName = other;
              player.Open();

@@ -19,6 +19,7 @@ namespace {
 
 constexpr TButtonSet kStored =
     ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
+constexpr TButtonSet kNone = 0;
 constexpr TButtonSet kWhenStopped = ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev);
 constexpr TButtonSet kWhenPlaying = ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
 
@@ -111,8 +112,8 @@ TEST_F(MediaPlayerDevice, EachCommandLeavesItsModePositionAndButtons)
         {"Previous while stopped", [&] { player.Previous(); }, mpStopped, At::Start, kWhenStopped},
         {"Play at the end", [&] { player.Next(); player.Play(); }, mpPlaying, At::Restarted, kWhenPlaying},
         {"Open again while playing", [&] { player.Open(); }, mpStopped, At::Start, kWhenStopped},
-        {"Close", [&] { player.Close(); }, mpNotReady, At::Nowhere, kStored},
-        {"Close again", [&] { player.Close(); }, mpNotReady, At::Nowhere, kStored},
+        {"Close", [&] { player.Close(); }, mpNotReady, At::Nowhere, kNone},
+        {"Close again", [&] { player.Close(); }, mpNotReady, At::Nowhere, kNone},
     };
     for (const Step& step : steps) {
         std::int64_t before = player.Position();
@@ -178,7 +179,7 @@ TEST_F(MediaPlayerDevice, OpenFailuresNameTheFileAndLeaveNothingOpen)
         }
         EXPECT_EQ(player.FileName.str(), path) << c.what;
         EXPECT_EQ(player.Mode(), mpNotReady) << c.what << ": what was open before is still open";
-        EXPECT_EQ(window.Bar().Enabled(), kStored) << c.what;
+        EXPECT_EQ(window.Bar().Enabled(), kNone) << c.what;
         EXPECT_THROW(player.Play(), EMCIDeviceError) << c.what;
     }
 }

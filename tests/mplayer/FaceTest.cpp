@@ -1,9 +1,13 @@
 // The button bar as the user meets it: which buttons it shows and how they
 // share the control, the keyboard and the mouse, colours and dimming, and the
-// names accessibility tools read. Nothing is open, so every press ends in the
-// "no file is open" report of the default handling.
+// names and states accessibility tools read. With nothing open every button
+// is disabled; the tests that press buttons open a real MP3 and pause it,
+// which enables all five.
 
 #include "tests/mplayer/PlayerWindow.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/TempDir.h"
+#include "vcl/mplayer/MPButtonRules.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -22,6 +26,25 @@ const std::vector<TMPBtnType> kStoredFive = {btPlay, btPause, btStop, btNext, bt
 constexpr TButtonSet kStoredSet =
     ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
 
+// A short tone, encoded once for the whole program.
+const std::string& TonePath()
+{
+    static test_support::TempDir dir;
+    static const std::string path = test_support::MakeMp3(dir.path(), "tone.mp3", {.seconds = 3}).string();
+    return path;
+}
+
+// Opens the tone and leaves it paused a little way in, where every player button makes sense.
+void OpenPaused(TMediaPlayer& player)
+{
+    player.FileName = TonePath();
+    player.Open();
+    player.Play();
+    ASSERT_TRUE(WaitUntil([&] { return player.Position() >= 100; })) << "the tone does not play";
+    player.Pause();
+    ASSERT_EQ(player.Mode(), mpPaused);
+}
+
 class MediaPlayerFace : public ::testing::Test {
 protected:
     void SetUp() override { Reports().clear(); }
@@ -29,7 +52,13 @@ protected:
     QPoint Centre(TMPBtnType button) { return window.Bar().ButtonRect(button).center(); }
 
     PlayerWindow window;
+    TMediaPlayer& player = window.Player();
 };
+
+QAccessibleInterface* AccessibleButton(vcl::MPButtonBar& bar, int index)
+{
+    return QAccessible::queryAccessibleInterface(&bar)->child(index);
+}
 
 std::vector<std::string> AccessibleNames(vcl::MPButtonBar& bar)
 {
@@ -40,14 +69,15 @@ std::vector<std::string> AccessibleNames(vcl::MPButtonBar& bar)
     return names;
 }
 
-QImage ButtonImage(vcl::MPButtonBar& bar, TMPBtnType button)
-{
-    return bar.grab(bar.ButtonRect(button)).toImage();
-}
+QImage ButtonImage(vcl::MPButtonBar& bar, TMPBtnType button) { return bar.grab(bar.ButtonRect(button)).toImage(); }
 
-bool ReportedOnce(const std::string& words)
+int PixelsOf(const QImage& image, const QColor& colour)
 {
-    return Reports().size() == 1 && Reports().front().find(words) != std::string::npos;
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += image.pixelColor(x, y).rgb() == colour.rgb();
+    return count;
 }
 
 } // namespace
@@ -68,7 +98,6 @@ TEST_F(MediaPlayerFace, StoredSettingsShowFivePlayerButtonsSharingTheControlsWid
         EXPECT_GE(rect.width(), 141 / 5);
         EXPECT_LE(rect.width(), 141 / 5 + 1);
         EXPECT_EQ(rect.height(), 30);
-        EXPECT_TRUE(bar.IsEnabled(button)) << vcl::MPButtonCaption(button);
         left = rect.right() + 1;
     }
     EXPECT_EQ(left, 141);
@@ -110,8 +139,8 @@ TEST_F(MediaPlayerFace, ArrowKeysMoveTheFocusWithinTheShownButtons)
     };
     const Move moves[] = {
         {Qt::Key_Left, btPlay}, // already the first
-        {Qt::Key_Right, btPause}, {Qt::Key_Right, btStop}, {Qt::Key_Down, btNext}, {Qt::Key_Right, btPrev},
-        {Qt::Key_Right, btPrev}, // already the last
+        {Qt::Key_Right, btPause}, {Qt::Key_Right, btStop}, {Qt::Key_Down, btNext},
+        {Qt::Key_Right, btPrev},  {Qt::Key_Right, btPrev}, // already the last
         {Qt::Key_Up, btNext},     {Qt::Key_Left, btStop},
     };
     EXPECT_EQ(bar.Focused(), btPlay);
@@ -130,52 +159,99 @@ TEST_F(MediaPlayerFace, ArrowKeysMoveTheFocusWithinTheShownButtons)
     EXPECT_TRUE(Reports().empty()) << "moving the focus pressed a button";
 }
 
+// Nothing open: every button is dimmed and nothing presses one, yet the bar
+// keeps the focus, its buttons and their names. Opening a file enables what
+// its mode allows, and closing it disables all again.
+TEST_F(MediaPlayerFace, WithNothingOpenEveryButtonIsDisabledAndPressesDoNothing)
+{
+    ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
+    vcl::MPButtonBar& bar = window.Bar();
+    const QColor green(0, 150, 0);
+    EXPECT_EQ(bar.Enabled(), 0u);
+    EXPECT_EQ(vcl::EnabledInMode(player.EnabledButtons(), player.Mode()), 0u);
+    EXPECT_EQ(PixelsOf(ButtonImage(bar, btPlay), green), 0) << "Play is not dimmed";
+    for (std::size_t i = 0; i < kStoredFive.size(); ++i) {
+        TMPBtnType button = kStoredFive[i];
+        const char* name = vcl::MPButtonCaption(button);
+        EXPECT_FALSE(bar.IsEnabled(button)) << name;
+        QAccessibleInterface* face = AccessibleButton(bar, static_cast<int>(i));
+        EXPECT_TRUE(face->state().disabled) << name;
+        EXPECT_EQ(face->text(QAccessible::Name).toStdString(), name);
+        QTest::mouseClick(&bar, Qt::LeftButton, {}, Centre(button));
+        face->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+        Key(Qt::Key_Space);
+        Key(Qt::Key_Return);
+        Key(Qt::Key_Right);
+    }
+    EXPECT_EQ(player.Mode(), mpNotReady);
+    EXPECT_TRUE(bar.hasFocus());
+    EXPECT_EQ(bar.Focused(), btPrev) << "the arrow keys still move among the disabled buttons";
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
+
+    player.FileName = TonePath();
+    player.Open();
+    EXPECT_EQ(bar.Enabled(), ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev));
+    EXPECT_GT(PixelsOf(ButtonImage(bar, btPlay), green), 20) << "Play is still dimmed";
+    EXPECT_FALSE(AccessibleButton(bar, 0)->state().disabled);
+    EXPECT_TRUE(AccessibleButton(bar, 1)->state().disabled);
+
+    player.Close();
+    EXPECT_EQ(bar.Enabled(), 0u);
+    EXPECT_TRUE(AccessibleButton(bar, 0)->state().disabled);
+    EXPECT_TRUE(bar.hasFocus());
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
+}
+
 TEST_F(MediaPlayerFace, SpaceOrEnterPressesTheFocusedButton)
 {
     ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
+    ASSERT_NO_FATAL_FAILURE(OpenPaused(player));
     Key(Qt::Key_Right);
     Key(Qt::Key_Right);
     Key(Qt::Key_Space);
-    EXPECT_TRUE(ReportedOnce("Cannot stop: no file is open")) << ::testing::PrintToString(Reports());
+    EXPECT_EQ(player.Mode(), mpStopped) << "Space on Stop";
 
-    Reports().clear();
     Key(Qt::Key_Left);
     Key(Qt::Key_Left);
     Key(Qt::Key_Return);
-    EXPECT_TRUE(ReportedOnce("Cannot play: no file is open")) << ::testing::PrintToString(Reports());
+    EXPECT_EQ(player.Mode(), mpPlaying) << "Enter on Play";
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
 }
 
 TEST_F(MediaPlayerFace, AClickPressesTheButtonUnderTheMouse)
 {
     ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
+    ASSERT_NO_FATAL_FAILURE(OpenPaused(player));
     vcl::MPButtonBar& bar = window.Bar();
+    ASSERT_GT(player.Position(), 0);
     QTest::mouseClick(&bar, Qt::LeftButton, {}, Centre(btPrev));
-    EXPECT_TRUE(ReportedOnce("Cannot go to the start: no file is open")) << ::testing::PrintToString(Reports());
+    EXPECT_EQ(player.Position(), 0) << "a click on Prev";
     EXPECT_EQ(bar.Focused(), btPrev);
 
-    Reports().clear();
     QTest::mousePress(&bar, Qt::LeftButton, {}, Centre(btPlay));
     QTest::mouseRelease(&bar, Qt::LeftButton, {}, Centre(btStop));
-    EXPECT_TRUE(Reports().empty()) << "letting go over another button still pressed one";
+    EXPECT_EQ(player.Mode(), mpPaused) << "letting go over another button still pressed one";
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
 }
 
 TEST_F(MediaPlayerFace, DisabledButtonsCannotBePressed)
 {
     ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
-    window.Player().SetEnabledButtons(kStoredSet & ~ButtonBit(btPlay));
+    ASSERT_NO_FATAL_FAILURE(OpenPaused(player));
+    player.SetEnabledButtons(kStoredSet & ~ButtonBit(btPlay));
     vcl::MPButtonBar& bar = window.Bar();
     EXPECT_FALSE(bar.IsEnabled(btPlay));
 
     QTest::mouseClick(&bar, Qt::LeftButton, {}, Centre(btPlay));
     Key(Qt::Key_Space); // the focus is still on Play
-    auto* play = QAccessible::queryAccessibleInterface(&bar)->child(0);
+    auto* play = AccessibleButton(bar, 0);
     EXPECT_TRUE(play->state().disabled);
     play->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
+    EXPECT_EQ(player.Mode(), mpPaused) << "a disabled Play resumed";
 
-    auto* pause = QAccessible::queryAccessibleInterface(&bar)->child(1);
-    pause->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
-    EXPECT_TRUE(ReportedOnce("Cannot pause: no file is open")) << ::testing::PrintToString(Reports());
+    AccessibleButton(bar, 1)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(player.Mode(), mpPlaying) << "Pause, pressed through accessibility, did not resume";
+    EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
 }
 
 TEST(MediaPlayerGlyphs, ColouredGreyOrDimmedAsTheSetsSay)
@@ -190,18 +266,15 @@ TEST(MediaPlayerGlyphs, ColouredGreyOrDimmedAsTheSetsSay)
         QColor absent;
     };
     const Case cases[] = {
-        {"[btPlay]", "[btPlay]", btPlay, green, grey},
-        {"[btPause]", "[btPause]", btPause, yellow, grey},
-        {"[btStop]", "[btStop]", btStop, red, grey},
-        {"[btNext]", "[btNext]", btNext, blue, grey},
-        {"[btPrev]", "[btPrev]", btPrev, blue, grey},
-        {"[]", "[btPlay]", btPlay, grey, green},
-        {"[btPlay]", "[]", btPlay, dimmed, green},
-        {"[]", "[]", btStop, dimmed, grey},
+        {"[btPlay]", "[btPlay]", btPlay, green, grey}, {"[btPause]", "[btPause]", btPause, yellow, grey},
+        {"[btStop]", "[btStop]", btStop, red, grey},   {"[btNext]", "[btNext]", btNext, blue, grey},
+        {"[btPrev]", "[btPrev]", btPrev, blue, grey},  {"[]", "[btPlay]", btPlay, grey, green},
+        {"[btPlay]", "[]", btPlay, dimmed, green},     {"[]", "[]", btStop, dimmed, grey},
     };
     for (const Case& c : cases) {
         PlayerWindow window(
             WithProperty(WithProperty(StoredPlayerObject(), "ColoredButtons", c.colored), "EnabledButtons", c.enabled));
+        ASSERT_NO_FATAL_FAILURE(OpenPaused(window.Player()));
         vcl::MPButtonBar& bar = window.Bar();
         QImage image = bar.grab().toImage();
         QRect rect = bar.ButtonRect(c.button);
@@ -212,8 +285,8 @@ TEST(MediaPlayerGlyphs, ColouredGreyOrDimmedAsTheSetsSay)
                 drawn += pixel.rgb() == c.drawn.rgb();
                 absent += pixel.rgb() == c.absent.rgb();
             }
-        std::string what = std::string(vcl::MPButtonCaption(c.button)) + " coloured " + c.colored + " enabled " +
-                           c.enabled;
+        std::string what =
+            std::string(vcl::MPButtonCaption(c.button)) + " coloured " + c.colored + " enabled " + c.enabled;
         EXPECT_GT(drawn, 20) << what;
         EXPECT_EQ(absent, 0) << what;
     }

@@ -17,6 +17,8 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "disk");
+    // Keeps the sound on SDL's disk driver even where a sound server would answer.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
     // Each process writes its own sound file, so tests run in parallel do not share one.
     auto sound = std::filesystem::temp_directory_path() / ("mplayer-tests-" + std::to_string(getpid()) + ".raw");
     qputenv("SDL_DISKAUDIOFILE", sound.string().c_str());

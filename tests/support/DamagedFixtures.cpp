@@ -16,7 +16,63 @@ std::vector<std::uint8_t> RandomBytes(std::size_t size, std::uint32_t seed)
     return bytes;
 }
 
+// Where a FLAC's first audio frame begins: past "fLaC" and its metadata blocks,
+// each a byte (the last block's with its top bit set) and a 24-bit length.
+std::size_t FlacAudioStart(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t at = 4;
+    for (;;) {
+        if (at + 4 > bytes.size())
+            throw std::runtime_error("FLAC metadata runs past the end of the file");
+        const bool last = bytes[at] & 0x80;
+        at += 4 + (std::size_t(bytes[at + 1]) << 16 | std::size_t(bytes[at + 2]) << 8 | bytes[at + 3]);
+        if (last)
+            return at;
+    }
+}
+
+// Where an Ogg file's first page with a granule position past 0 (one that
+// carries audio) begins: the header pages all have granule position 0.
+std::size_t OggFirstAudioPage(const std::vector<std::uint8_t>& bytes)
+{
+    std::size_t at = 0;
+    while (at + 27 <= bytes.size()) {
+        std::uint64_t granule = 0;
+        for (int i = 7; i >= 0; --i)
+            granule = granule << 8 | bytes[at + 6 + static_cast<std::size_t>(i)];
+        if (granule != 0)
+            return at;
+        const std::size_t segments = bytes[at + 26];
+        std::size_t body = 0;
+        for (std::size_t i = 0; i < segments; ++i)
+            body += bytes[at + 27 + i];
+        at += 27 + segments + body;
+    }
+    throw std::runtime_error("no Ogg page carries audio");
+}
+
 } // namespace
+
+fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const std::string& name)
+{
+    auto bytes = ReadBytes(flac);
+    bytes.resize(FlacAudioStart(bytes));
+    return WriteBytes(dir, name, bytes);
+}
+
+fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std::string& name)
+{
+    auto bytes = ReadBytes(ogg);
+    bytes.resize(OggFirstAudioPage(bytes));
+    return WriteBytes(dir, name, bytes);
+}
+
+fs::path MakeCutShort(const fs::path& file, const fs::path& dir, const std::string& name, double fraction)
+{
+    auto bytes = ReadBytes(file);
+    bytes.resize(static_cast<std::size_t>(static_cast<double>(bytes.size()) * fraction));
+    return WriteBytes(dir, name, bytes);
+}
 
 fs::path MakeZeroBytes(const fs::path& dir, const std::string& name) { return WriteBytes(dir, name, {}); }
 

@@ -52,6 +52,13 @@ fs::path MakeTruncatedMidFrame(const fs::path& mp3, const fs::path& dir, const s
 // A copy of mp3 whose middle `bytes` bytes are overwritten with random bytes.
 fs::path MakeOverwrittenMiddle(const fs::path& mp3, const fs::path& dir, const std::string& name,
                                std::size_t bytes = 4096, std::uint32_t seed = 1);
+// Files that open but hold no audio frame: a copy of a FLAC cut right after
+// its metadata (STREAMINFO still promises every sample), and a copy of an Ogg
+// Vorbis file cut before its first audio page (its headers complete).
+fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const std::string& name);
+fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std::string& name);
+// A copy of `file` cut to `fraction` of its size.
+fs::path MakeCutShort(const fs::path& file, const fs::path& dir, const std::string& name, double fraction);
 // A copy of `file` with `bytes` random bytes before it.
 fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
 

@@ -1,5 +1,8 @@
 #include "tests/support/ReferenceDecode.h"
 
+#include "tests/support/Fixtures.h"
+#include "tests/support/Tool.h"
+
 #include <memory>
 #include <mpg123.h>
 #include <stdexcept>
@@ -31,6 +34,45 @@ Pcm DecodeWithMpg123(const std::filesystem::path& mp3)
             throw std::runtime_error("mpg123 fails on " + mp3.string() + ": " + mpg123_strerror(mh));
         }
     }
+    return pcm;
+}
+
+const char* ToolName(ReferenceTool tool)
+{
+    switch (tool) {
+    case ReferenceTool::Sox:
+        return "sox";
+    case ReferenceTool::Flac:
+        return "flac";
+    case ReferenceTool::Oggdec:
+        return "oggdec";
+    }
+    return "?";
+}
+
+Pcm DecodeWithTool(const std::filesystem::path& file, ReferenceTool tool, int rate, int channels)
+{
+    const std::string out = file.string() + "." + ToolName(tool) + ".raw";
+    switch (tool) {
+    case ReferenceTool::Sox:
+        RunToolForStatus({"sox", "-V0", file.string(), "-t", "raw", "-e", "signed-integer", "-b", "16", "-L", out});
+        break;
+    case ReferenceTool::Flac:
+        RunToolForStatus({"flac", "-d", "-F", "-s", "-f", "--force-raw-format", "--endian=little", "--sign=signed",
+                          "-o", out, file.string()});
+        break;
+    case ReferenceTool::Oggdec:
+        RunToolForStatus({"oggdec", "-Q", "-R", "-b", "16", "-e", "0", "-s", "1", "-o", out, file.string()});
+        break;
+    }
+    Pcm pcm{rate, channels, {}};
+    if (!std::filesystem::exists(out))
+        return pcm;
+    const auto bytes = ReadBytes(out);
+    std::filesystem::remove(out);
+    pcm.samples.resize(bytes.size() / 2);
+    for (std::size_t i = 0; i < pcm.samples.size(); ++i)
+        pcm.samples[i] = static_cast<std::int16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
     return pcm;
 }
 

@@ -19,4 +19,11 @@ struct Pcm {
 // between: gapless, 16-bit, the stream's own rate and channels.
 Pcm DecodeWithMpg123(const std::filesystem::path& mp3);
 
+// The reference command-line decoders, run on a file of the given rate and
+// channels: what each gets out of it as 16-bit PCM, also when it says the
+// file is damaged (flac decodes through errors, -F).
+enum class ReferenceTool { Sox, Flac, Oggdec };
+const char* ToolName(ReferenceTool tool);
+Pcm DecodeWithTool(const std::filesystem::path& file, ReferenceTool tool, int rate, int channels);
+
 } // namespace test_support

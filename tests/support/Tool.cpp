@@ -8,7 +8,7 @@ extern char** environ;
 
 namespace test_support {
 
-void RunTool(const std::vector<std::string>& argv)
+int RunToolForStatus(const std::vector<std::string>& argv)
 {
     std::vector<char*> args;
     std::string command;
@@ -22,7 +22,17 @@ void RunTool(const std::vector<std::string>& argv)
         throw std::runtime_error("cannot start: " + command);
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        throw std::runtime_error("failed: " + command);
+    return WEXITSTATUS(status);
+}
+
+void RunTool(const std::vector<std::string>& argv)
+{
+    if (RunToolForStatus(argv) != 0) {
+        std::string command;
+        for (const auto& arg : argv)
+            command += (command.empty() ? "" : " ") + arg;
         throw std::runtime_error("failed: " + command);
     }
 }

@@ -1,22 +1,21 @@
 #include "vcl/dialogs/TOpenDialog.h"
 
 #include "vcl/classes/PropertyTable.h"
+#include "vcl/dialogs/OpenFileDialog.h"
 #include "vcl/forms/TCustomForm.h"
-
-#include <QFile>
-#include <QFileDialog>
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 bool TOpenDialog::Execute()
 {
     auto* form = dynamic_cast<TCustomForm*>(Owner());
-    QFileDialog dialog(form ? form->Widget() : nullptr);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    vcl::OpenFileDialog dialog(form ? form->Widget() : nullptr);
+    const int result = dialog.exec();
+    if (dialog.Failure())
+        throw Exception(AnsiString(*dialog.Failure()));
+    if (result != QDialog::Accepted)
         return false;
-    fileName_ = AnsiString(QFile::encodeName(dialog.selectedFiles().front()).toStdString());
+    fileName_ = AnsiString(dialog.Chosen());
     return true;
 }
 

@@ -10,6 +10,7 @@ public:
     explicit TOpenDialog(TComponent* AOwner);
 
     // True when the user confirmed a file, false when cancelled or closed.
+    // Throws Exception when the confirmed name stands for several files.
     bool Execute();
     AnsiString GetFileName() const { return fileName_; }
     AnsiString FileName() const { return fileName_; }

@@ -1,14 +1,11 @@
 #include "vcl/forms/TApplication.h"
 
 #include "vcl/forms/Dispatch.h"
-#include "vcl/resources/Resources.h"
+#include "vcl/forms/IconDecode.h"
 #include "vcl/system/Messages.h"
 
 #include <QApplication>
-#include <QIcon>
-#include <QImage>
 #include <QMessageBox>
-#include <QPixmap>
 
 #include <cstdio>
 
@@ -31,16 +28,15 @@ void TApplication::Initialize()
     if (InitProc)
         InitProc();
     QApplication::setQuitOnLastWindowClosed(false);
-    auto icon = vcl::FindResource("MAINICON");
-    QImage image;
-    if (!icon.empty() && image.loadFromData(icon.data(), static_cast<int>(icon.size())))
-        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(image)));
+    icon_ = std::make_unique<vcl::IconDecode>();
 }
 
 void TApplication::Run()
 {
     if (!mainForm_)
         return;
+    if (icon_)
+        icon_->Apply();
     mainForm_->Show();
     QApplication::exec();
 }

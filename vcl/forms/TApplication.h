@@ -6,14 +6,18 @@
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/system/Exception.h"
 
+namespace vcl { class IconDecode; }
+
 #include <functional>
+#include <memory>
 
 class TApplication : public TComponent {
 public:
     TApplication();
     ~TApplication() override;
 
-    // Runs the platform's start-up procedures (InitProc, when one is set).
+    // Runs the platform's start-up procedures (InitProc, when one is set) and
+    // starts decoding the program's icon, which Run gives the windows.
     void Initialize();
 
     // Builds a window owned by the application. The instance pointer is written
@@ -51,6 +55,7 @@ private:
 
     TCustomForm* mainForm_ = nullptr;
     Reporter reporter_;
+    std::unique_ptr<vcl::IconDecode> icon_;
 };
 
 extern TApplication* Application;

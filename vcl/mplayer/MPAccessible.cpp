@@ -145,4 +145,22 @@ void NotifyMPFocus(MPButtonBar& bar)
     QAccessible::updateAccessibility(&event);
 }
 
+void NotifyMPEnabled(MPButtonBar& bar, TButtonSet toggled)
+{
+    if (!QAccessible::isActive() || toggled == 0)
+        return;
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&bar);
+    if (!face)
+        return;
+    const auto& shown = bar.Shown();
+    QAccessible::State disabled;
+    disabled.disabled = true;
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        if (!Contains(toggled, shown[i]))
+            continue;
+        QAccessibleStateChangeEvent event(face->child(static_cast<int>(i)), disabled);
+        QAccessible::updateAccessibility(&event);
+    }
+}
+
 } // namespace vcl

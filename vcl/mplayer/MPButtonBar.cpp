@@ -23,6 +23,7 @@ MPButtonBar::MPButtonBar(PressHandler onPress) : onPress_(std::move(onPress))
 
 void MPButtonBar::SetButtons(TButtonSet visible, TButtonSet enabled, TButtonSet colored)
 {
+    const TButtonSet toggled = (enabled_ ^ enabled) & visible;
     shown_.clear();
     for (int i = 0; i < kMPButtonCount; ++i)
         if (Contains(visible, static_cast<TMPBtnType>(i)))
@@ -34,6 +35,7 @@ void MPButtonBar::SetButtons(TButtonSet visible, TButtonSet enabled, TButtonSet 
     if (pressed_ && (IndexOf(*pressed_) < 0 || !IsEnabled(*pressed_)))
         pressed_.reset();
     update();
+    NotifyMPEnabled(*this, toggled);
 }
 
 int MPButtonBar::IndexOf(TMPBtnType button) const

@@ -7,7 +7,7 @@ TButtonSet ButtonsForMode(TMPModes mode)
     constexpr TButtonSet seek = ButtonBit(btNext) | ButtonBit(btPrev);
     switch (mode) {
     case mpNotReady:
-        return kAllMPButtons;
+        return 0;
     case mpStopped:
     case mpOpen:
         return ButtonBit(btPlay) | seek;
@@ -21,5 +21,7 @@ TButtonSet ButtonsForMode(TMPModes mode)
     }
     return 0;
 }
+
+TButtonSet EnabledInMode(TButtonSet stored, TMPModes mode) { return stored & ButtonsForMode(mode); }
 
 } // namespace vcl

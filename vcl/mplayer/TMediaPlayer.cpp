@@ -210,14 +210,15 @@ void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 
 void TMediaPlayer::RefreshButtons() noexcept
 {
-    bar_->SetButtons(visible_, enabled_ & vcl::ButtonsForMode(Mode()), colored_);
+    bar_->SetButtons(visible_, vcl::EnabledInMode(enabled_, Mode()), colored_);
 }
 
 const vcl::PropertyTable& TMediaPlayer::ClassProperties()
 {
-    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
-        .Set("VisibleButtons", vcl::MPButtonNames(), &TMediaPlayer::SetVisibleButtons)
-        .Set("EnabledButtons", vcl::MPButtonNames(), &TMediaPlayer::SetEnabledButtons)
-        .Set("ColoredButtons", vcl::MPButtonNames(), &TMediaPlayer::SetColoredButtons);
+    static const vcl::PropertyTable table =
+        vcl::PropertyTable(&TControl::ClassProperties())
+            .Set("VisibleButtons", vcl::MPButtonNames(), &TMediaPlayer::SetVisibleButtons)
+            .Set("EnabledButtons", vcl::MPButtonNames(), &TMediaPlayer::SetEnabledButtons)
+            .Set("ColoredButtons", vcl::MPButtonNames(), &TMediaPlayer::SetColoredButtons);
     return table;
 }

@@ -1,9 +1,9 @@
 #pragma once
 // The media player control: a bar of push buttons (play, pause, stop, next,
 // previous, ...) over one media device. Set FileName and call Open; the
-// device is chosen from the file's contents. While media is open the control
-// enables the buttons that make sense for the device's mode, within
-// EnabledButtons; with nothing open it shows EnabledButtons as stored.
+// device is chosen from the file's contents. The control enables the buttons
+// that make sense for the device's mode, within EnabledButtons; with nothing
+// open that is none of them.
 // Every failure is raised as EMCIDeviceError naming the file and the cause;
 // one the device meets while playing is reported through the application's
 // default handling, and the device is then stopped.
@@ -14,8 +14,15 @@
 #include <cstdint>
 #include <memory>
 
-namespace mci { class OutputFactory; class Player; enum class Event; }
-namespace vcl { class MPButtonBar; class MPEventBridge; }
+namespace mci {
+class OutputFactory;
+class Player;
+enum class Event;
+} // namespace mci
+namespace vcl {
+class MPButtonBar;
+class MPEventBridge;
+} // namespace vcl
 
 class TMediaPlayer : public TControl {
 public:

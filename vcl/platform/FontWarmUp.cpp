@@ -1,5 +1,10 @@
 #include "vcl/platform/FontWarmUp.h"
 
+#include "vcl/graphics/TFont.h"
+
+#include <QFontMetrics>
+#include <QString>
+
 #include <fontconfig/fontconfig.h>
 
 namespace vcl {
@@ -21,6 +26,14 @@ void LoadFontList()
         FcPatternDestroy(everything);
 }
 
+// Measures text in the font the forms give their windows by default; the
+// Han character makes Qt look up, and keep, the fallback for that script.
+void FillQtFontDatabase()
+{
+    QFontMetrics metrics(TFont([] {}).ToQFont());
+    metrics.horizontalAdvance(QStringLiteral(u"Tolvar \u4e2d"));
+}
+
 } // namespace
 
 FontWarmUp::FontWarmUp() : worker_(LoadFontList) {}
@@ -30,5 +43,7 @@ void FontWarmUp::Wait()
     if (worker_.joinable())
         worker_.join();
 }
+
+QtFontWarmUp::QtFontWarmUp() : worker_(FillQtFontDatabase) {}
 
 } // namespace vcl

@@ -41,6 +41,7 @@ int main()
         QApplication qt(count, arguments);
         endings.EndLoopOnSignal();
         fonts.Wait();
+        vcl::QtFontWarmUp qtFonts;
         TApplication application;
         constexpr int showNormal = 1;
         status = WinMain(nullptr, nullptr, nullptr, showNormal);

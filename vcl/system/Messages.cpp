@@ -54,6 +54,12 @@ std::string CannotDo(std::string_view fileName, std::string_view command)
     return Str(fileName) + ": the media device plays sound only; it cannot " + Str(command) + ".";
 }
 
+std::string AmbiguousName(std::string_view shown, std::string_view folder, std::size_t count)
+{
+    return "Cannot tell which file " + Quoted(shown) + " is: " + std::to_string(count) + " files in folder " +
+           Quoted(folder) + " have names that show this way. Rename them so that their names differ.";
+}
+
 std::string FormNotBuiltIn(std::string_view form)
 {
     return "Form " + Quoted(form) + " is missing from the program: it was not built in";

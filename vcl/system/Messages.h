@@ -35,6 +35,10 @@ std::string AboutFile(std::string_view fileName, std::string_view message);
 std::string NoFileOpen(std::string_view command);
 std::string CannotDo(std::string_view fileName, std::string_view command);
 
+// ---- File dialog ----
+// `count` entries of `folder` have names that show as the last part of `shown`.
+std::string AmbiguousName(std::string_view shown, std::string_view folder, std::size_t count);
+
 // ---- Forms: building a window from its form stream ----
 std::string FormNotBuiltIn(std::string_view form);
 // Where in a form a fault lies, as every form-stream message begins: `component`

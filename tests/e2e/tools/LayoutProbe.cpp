@@ -2,7 +2,8 @@
 // Finds, in a screenshot of the player window's client area (binary PPM, as
 // `import -window ID -depth 8 ppm:-` writes it), where a person would click:
 //   menubar=<height> items=<x1>,<x2>,... bar=<x>,<y>
-// The media player bar is found by its green Play glyph; it sits at the top of
+// The media player bar is found by its Play glyph, green or (nothing loaded)
+// dimmed, in the columns of the bar's first button; it sits at the top of
 // the form's client area, so its top edge is the height of the menu bar above
 // it. Menu items are the runs of dark (text) columns inside the menu bar.
 // Everything is in client coordinates; exit status 1 when something is missing.
@@ -33,9 +34,11 @@ bool ReadPpm(std::istream& in, Image& image)
     return static_cast<bool>(in.read(reinterpret_cast<char*>(image.rgb.data()), image.rgb.size()));
 }
 
-bool PlayGreen(const unsigned char* p)
+bool PlayGlyph(const unsigned char* p)
 {
-    return p[1] > 100 && p[0] + 50 < p[1] && p[2] + 50 < p[1];
+    const bool green = p[1] > 100 && p[0] + 50 < p[1] && p[2] + 50 < p[1];
+    const bool dimmed = p[0] == 160 && p[1] == 160 && p[2] == 160;
+    return green || dimmed;
 }
 
 bool TextDark(const unsigned char* p)
@@ -43,16 +46,27 @@ bool TextDark(const unsigned char* p)
     return p[0] * 299 + p[1] * 587 + p[2] * 114 < 110 * 1000;
 }
 
-// Centre of the Play glyph, searched in the top band where the bar lives.
+// Centre of the Play glyph: the first run of rows holding its colour in the
+// top band where the bar lives, right of the menu captions and the drive
+// selector (the bar's left is 152). Rows below the run (the file list's
+// frame, say) are not the glyph.
 bool FindPlayGlyph(const Image& image, int& cx, int& cy)
 {
-    int left = image.width, right = -1, top = image.height, bottom = -1;
-    for (int y = 0; y < std::min(image.height, 100); ++y)
-        for (int x = 0; x < image.width; ++x)
-            if (PlayGreen(image.At(x, y))) {
+    int left = image.width, right = -1, top = -1, bottom = -1;
+    for (int y = 0; y < std::min(image.height, 100); ++y) {
+        bool found = false;
+        for (int x = 148; x < std::min(image.width, 152 + 141 / 5); ++x)
+            if (PlayGlyph(image.At(x, y))) {
                 left = std::min(left, x), right = std::max(right, x);
-                top = std::min(top, y), bottom = std::max(bottom, y);
+                found = true;
             }
+        if (found && top < 0)
+            top = y;
+        if (found)
+            bottom = y;
+        else if (top >= 0)
+            break;
+    }
     if (right < 0)
         return false;
     cx = (left + right + 1) / 2;

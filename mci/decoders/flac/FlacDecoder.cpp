@@ -1,0 +1,53 @@
+#include "mci/decoders/flac/FlacDecoder.h"
+
+#include <vector>
+
+#include "mci/Messages.h"
+
+namespace mci {
+
+FlacDecoder::FlacDecoder(std::shared_ptr<const File> file, ByteRange audio)
+    : file_(file), audio_(audio), stream_(std::move(file), audio)
+{
+}
+
+Length FlacDecoder::length() const { return {stream_.total(), stream_.total() > 0}; }
+
+std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
+{
+    const std::size_t got = stream_.Read(out);
+    position_ += static_cast<std::int64_t>(got);
+    if (got > 0)
+        return got;
+    if (stream_.shrunk())
+        throw DecodeError(msg::FileShrank(file_->path()));
+    if (stream_.skipped() || position_ < stream_.total())
+        throw DecodeError(msg::AudioPartlyLost(file_->path()));
+    return 0;
+}
+
+void FlacDecoder::Seek(std::int64_t frame)
+{
+    if (!stream_.Seek(frame))
+        throw DecodeError(msg::AudioCannotSeek(file_->path(), "the FLAC decoder cannot find that place"));
+    position_ = frame;
+}
+
+// Only a stream whose header leaves the length open is counted, on a stream of its own.
+std::optional<std::int64_t> FlacDecoder::ScanLength(std::stop_token stop) const
+{
+    if (stream_.total() > 0)
+        return stream_.total();
+    FlacStream scan(file_, audio_);
+    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scan.channels()));
+    std::int64_t frames = 0;
+    while (!stop.stop_requested()) {
+        const std::size_t got = scan.Read(block);
+        if (got == 0)
+            return frames;
+        frames += static_cast<std::int64_t>(got);
+    }
+    return std::nullopt;
+}
+
+} // namespace mci

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "mci/decoders/Decoder.h"
+#include "mci/decoders/flac/FlacStream.h"
+
+namespace mci {
+
+// FLAC through libFLAC, which skips a damaged frame and goes on with the next
+// good one, as the reference decoders do. When frames were lost (damaged, or
+// the file cut short of the length its header gives), playing on to the end
+// ends with a DecodeError saying so.
+class FlacDecoder final : public Decoder {
+public:
+    FlacDecoder(std::shared_ptr<const File> file, ByteRange audio);
+
+    Format format() const override { return {stream_.rate(), stream_.channels()}; }
+    Length length() const override;
+    std::size_t Read(std::span<std::int16_t> out) override;
+    void Seek(std::int64_t frame) override;
+    std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;
+    void Cancel() noexcept override { stream_.Cancel(); }
+
+private:
+    std::shared_ptr<const File> file_;
+    ByteRange audio_;
+    FlacStream stream_;
+    std::int64_t position_ = 0;
+};
+
+} // namespace mci

@@ -1,0 +1,158 @@
+#include "mci/decoders/flac/FlacStream.h"
+
+#include <algorithm>
+#include <new>
+
+#include "mci/Error.h"
+#include "mci/Messages.h"
+#include "mci/decoders/Decoder.h"
+
+namespace mci {
+namespace {
+
+FlacStream& Self(void* self) { return *static_cast<FlacStream*>(self); }
+
+std::int16_t To16(FLAC__int32 sample, int bits)
+{
+    return static_cast<std::int16_t>(bits >= 16 ? sample >> (bits - 16) : sample << (16 - bits));
+}
+
+} // namespace
+
+FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
+    : file_(std::move(file)), range_(range), decoder_(FLAC__stream_decoder_new())
+{
+    if (!decoder_)
+        throw std::bad_alloc();
+    const auto status = FLAC__stream_decoder_init_stream(decoder_.get(), &OnRead, &OnSeek, &OnTell, &OnLength, &OnEof,
+                                                         &OnWrite, &OnMetadata, &OnError, this);
+    if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
+        !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get()) || rate_ <= 0 || channels_ <= 0) {
+        throw Error(Error::Kind::Damaged,
+                    msg::SoundFileCannotOpen(file_->path(), "FLAC", "its stream information cannot be read"));
+    }
+}
+
+FlacStream::~FlacStream() = default;
+
+std::size_t FlacStream::Read(std::span<std::int16_t> out)
+{
+    const auto channels = static_cast<std::size_t>(channels_);
+    const std::size_t wanted = out.size() / channels;
+    std::size_t got = 0;
+    while (got < wanted) {
+        if (block_used_ == block_frames_) {
+            block_used_ = block_frames_ = 0;
+            if (cancelled_ || FLAC__stream_decoder_get_state(decoder_.get()) == FLAC__STREAM_DECODER_END_OF_STREAM)
+                break;
+            if (!FLAC__stream_decoder_process_single(decoder_.get()) && !cancelled_)
+                throw DecodeError(msg::AudioCannotDecode(file_->path(), "the FLAC decoder gave up"));
+            continue;
+        }
+        const std::size_t n = std::min(wanted - got, block_frames_ - block_used_);
+        std::copy_n(block_.data() + block_used_ * channels, n * channels, out.data() + got * channels);
+        block_used_ += n;
+        got += n;
+    }
+    return got;
+}
+
+// The start is reached by rewinding, which needs no search through frames that may be damaged.
+bool FlacStream::Seek(std::int64_t frame)
+{
+    block_used_ = block_frames_ = 0;
+    if (frame == 0)
+        return FLAC__stream_decoder_reset(decoder_.get()) &&
+               FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get());
+    if (FLAC__stream_decoder_seek_absolute(decoder_.get(), static_cast<FLAC__uint64>(frame)))
+        return true;
+    FLAC__stream_decoder_flush(decoder_.get());
+    return false;
+}
+
+FLAC__StreamDecoderReadStatus FlacStream::OnRead(const FLAC__StreamDecoder*, FLAC__byte* buffer, size_t* bytes,
+                                                 void* self)
+{
+    auto& s = Self(self);
+    if (s.cancelled_)
+        return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
+    const auto wanted = static_cast<std::size_t>(
+        std::clamp<std::int64_t>(s.range_.size() - s.position_, 0, static_cast<std::int64_t>(*bytes)));
+    const auto got = s.file_->TryReadAt(s.range_.begin + s.position_, {reinterpret_cast<std::byte*>(buffer), wanted});
+    if (!got)
+        return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
+    if (*got < wanted)
+        s.shrunk_ = true;
+    s.position_ += static_cast<std::int64_t>(*got);
+    *bytes = *got;
+    return *got == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+}
+
+FLAC__StreamDecoderSeekStatus FlacStream::OnSeek(const FLAC__StreamDecoder*, FLAC__uint64 offset, void* self)
+{
+    auto& s = Self(self);
+    if (static_cast<std::int64_t>(offset) > s.range_.size())
+        return FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
+    s.position_ = static_cast<std::int64_t>(offset);
+    return FLAC__STREAM_DECODER_SEEK_STATUS_OK;
+}
+
+FLAC__StreamDecoderTellStatus FlacStream::OnTell(const FLAC__StreamDecoder*, FLAC__uint64* offset, void* self)
+{
+    *offset = static_cast<FLAC__uint64>(Self(self).position_);
+    return FLAC__STREAM_DECODER_TELL_STATUS_OK;
+}
+
+FLAC__StreamDecoderLengthStatus FlacStream::OnLength(const FLAC__StreamDecoder*, FLAC__uint64* length, void* self)
+{
+    *length = static_cast<FLAC__uint64>(Self(self).range_.size());
+    return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
+}
+
+FLAC__bool FlacStream::OnEof(const FLAC__StreamDecoder*, void* self)
+{
+    auto& s = Self(self);
+    return s.position_ >= s.range_.size();
+}
+
+void FlacStream::OnError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* self)
+{
+    Self(self).skipped_ = true;
+}
+
+// Frames longer than STREAMINFO promised, or with other channels, are damage: dropped.
+FLAC__StreamDecoderWriteStatus FlacStream::OnWrite(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
+                                                   const FLAC__int32* const samples[], void* self)
+{
+    auto& s = Self(self);
+    const auto channels = static_cast<std::size_t>(s.channels_);
+    const std::size_t frames = frame->header.blocksize;
+    if (frame->header.channels != channels || frames * channels > s.block_.size()) {
+        s.skipped_ = true;
+        return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+    }
+    const int bits = frame->header.bits_per_sample ? static_cast<int>(frame->header.bits_per_sample) : s.bits_;
+    for (std::size_t i = 0; i < frames; ++i)
+        for (std::size_t c = 0; c < channels; ++c)
+            s.block_[i * channels + c] = To16(samples[c][i], bits);
+    s.block_frames_ = frames;
+    s.block_used_ = 0;
+    return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
+}
+
+void FlacStream::OnMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* self)
+{
+    if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO)
+        return;
+    auto& s = Self(self);
+    const auto& info = metadata->data.stream_info;
+    s.rate_ = static_cast<int>(info.sample_rate);
+    s.channels_ = static_cast<int>(info.channels);
+    s.bits_ = static_cast<int>(info.bits_per_sample);
+    s.total_ = static_cast<std::int64_t>(info.total_samples);
+    // The largest frame FLAC allows when STREAMINFO leaves the size open.
+    const std::size_t largest = info.max_blocksize ? info.max_blocksize : 65535;
+    s.block_.assign(largest * info.channels, 0);
+}
+
+} // namespace mci
