@@ -62,7 +62,7 @@ TEST_F(OutputFault, PlayWithNoSoundSystemIsReportedAndWorksOnceOneIsThere)
     setenv("SDL_DISKAUDIOFILE", written.string().c_str(), 1);
     Press(btPlay);
     EXPECT_EQ(Player().Mode(), mpPlaying);
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(written) && fs::file_size(written) > 0; }))
+    EXPECT_TRUE(SpinUntil([&] { return fs::exists(written) && fs::file_size(written) > 0; }))
         << "nothing reached the disk driver";
     EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
     Player().Close();
@@ -74,7 +74,7 @@ TEST_F(OutputFault, AnOutputLostWhilePlayingIsReportedAndPlayGoesOnFromThereOnce
     UseMemoryOutput(1.0);
     fs::path song = LoadSong(4.0);
     Press(btPlay);
-    ASSERT_TRUE(WaitFor([&] { return Player().Position() > 300; }));
+    ASSERT_TRUE(SpinUntil([&] { return Player().Position() > 300; }));
 
     device_->Unplug();
     ASSERT_TRUE(WaitForReport()) << "the lost output was not reported";

@@ -1,5 +1,7 @@
 #include "Unprivileged.h"
 
+#include "tests/support/Wait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -64,14 +66,9 @@ ChildRun RunAsNobodyWhenRoot()
     }
 
     int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + kChildLimit;
-    while (::waitpid(child, &status, WNOHANG) == 0) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            ::kill(child, SIGKILL);
-            ::waitpid(child, &status, 0);
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (!test_support::WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, kChildLimit)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
     }
     std::string text = ReadAll(output);
     ::unlink(output);

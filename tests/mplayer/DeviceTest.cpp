@@ -59,15 +59,15 @@ protected:
             break;
         case At::Moving:
             EXPECT_GE(now, before) << step;
-            EXPECT_TRUE(WaitUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
+            EXPECT_TRUE(SpinUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
             break;
         case At::Restarted:
             EXPECT_LT(now, 200) << step;
-            EXPECT_TRUE(WaitUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
+            EXPECT_TRUE(SpinUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
             break;
         case At::Held:
             EXPECT_GT(now, 0) << step;
-            RunEventsFor(milliseconds(250));
+            SpinFor(milliseconds(250));
             EXPECT_EQ(player.Position(), now) << step;
             break;
         case At::End:
@@ -129,7 +129,7 @@ TEST_F(MediaPlayerDevice, TheLengthIsTheFilesAndOpenHoldsItReadyNotPlaying)
     player.FileName = Mp3("two seconds.mp3", 2);
     player.Open();
     EXPECT_NEAR(static_cast<double>(player.Length()), 2000.0, 60.0);
-    RunEventsFor(milliseconds(200));
+    SpinFor(milliseconds(200));
     EXPECT_EQ(player.Mode(), mpStopped);
     EXPECT_EQ(player.Position(), 0);
 }
@@ -229,7 +229,7 @@ TEST_F(MediaPlayerDevice, FileNamesAreBytesEvenWhenNotValidUtf8)
     player.FileName = Mp3(name, 3);
     player.Open();
     player.Play();
-    EXPECT_TRUE(WaitUntil([&] { return player.Position() > 100; }));
+    EXPECT_TRUE(SpinUntil([&] { return player.Position() > 100; }));
 
     player.FileName = (dir / "\xff missing.mp3").string();
     try {
