@@ -167,7 +167,9 @@ wm_running() { x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'win
 # sound going to a file; sets PLAYER_WIN once its window is on the screen.
 start_player() {
     rm -f "$AUDIO_OUT"
-    (cd "$FIXTURES" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$AUDIO_OUT" exec "$PLAYER" "$@") \
+    # No sound server answers at PULSE_SERVER, so the sound stays on SDL's disk driver.
+    (cd "$FIXTURES" && PULSE_SERVER=unix:/nonexistent/pulse-socket SDL_AUDIODRIVER=disk \
+        SDL_DISKAUDIOFILE="$AUDIO_OUT" exec "$PLAYER" "$@") \
         >"$WORK/app.log" 2>&1 </dev/null &
     APP_PID=$!
     wait_for 15 "player window titled $PLAYER_TITLE" player_window_shown

@@ -231,7 +231,7 @@ TEST_F(HugeDirectory, TheListFillsWhileTheWindowGoesOnWorking)
     ASSERT_EQ(FileList().Count(), kEntries + 1); // the tracks and song.mp3 (the mask hides [..])
     FileList().SetItemIndex(FileList().Count() - 1);
     EXPECT_EQ(mainform->Edit1->GetText().str(), "Track 099999.mp3");
-    EXPECT_TRUE(SpinUntil([&] { return device_->TakenSamples() > 0; })) << "nothing reached the output";
+    EXPECT_TRUE(WaitForSound()) << "song.mp3 never reached the output";
     EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
     fs::remove(song);
 }

@@ -78,10 +78,19 @@ void ProgramUnderFault::Press(TMPBtnType button)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->ButtonRect(button).center());
 }
 
-testing::AssertionResult ProgramUnderFault::WaitForSound()
+testing::AssertionResult ProgramUnderFault::WaitForSound(std::size_t since)
 {
-    std::int64_t before = device_->TakenSamples();
-    return SpinUntil([&] { return device_->TakenSamples() > before; });
+    const test_support::ToneShape tone;
+    std::size_t taken = 0;
+    const auto heard = [&] {
+        const std::vector<std::int16_t> pcm = device_->Captured();
+        taken = pcm.size();
+        return taken > since && test_support::HoldsTone(std::span(pcm).subspan(since), tone);
+    };
+    const auto seen = [&] {
+        return std::to_string(taken) + " samples taken, " + std::to_string(since) + " before; no tone";
+    };
+    return SpinUntil({.done = heard, .seen = seen});
 }
 
 testing::AssertionResult ProgramUnderFault::WaitForReport()

@@ -51,8 +51,9 @@ protected:
     // A click on one of the player's buttons, with the mouse.
     void Press(TMPBtnType button);
 
-    // Waits until the device has taken some PCM of what plays now.
-    testing::AssertionResult WaitForSound();
+    // Waits until what the device took after its first `since` samples
+    // holds the fixtures' tone: a count of samples would pass on silence.
+    testing::AssertionResult WaitForSound(std::size_t since = 0);
     // Waits for the first report.
     testing::AssertionResult WaitForReport();
     // The one report there must be; fails the test when there is not exactly one.

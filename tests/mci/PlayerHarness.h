@@ -16,6 +16,9 @@ namespace mci_test {
 
 using namespace std::chrono_literals;
 
+// Where no sound server answers, so the player's sound stays on SDL's driver.
+inline constexpr const char* kNoSoundServer = "unix:/nonexistent/pulse-socket";
+
 using test_support::kPatience;
 using test_support::WaitUntil;
 
