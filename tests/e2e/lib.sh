@@ -351,6 +351,21 @@ expect_silence_holds() {
     sleep 0.5
     listen
     [ "$LOUD" -eq "$settled" ] || fail "sound came back without a command: $settled -> $LOUD loud frames"
+    QUIET_AT=$LOUD
+}
+
+# expect_first_tone LOW HIGH: after a silence (expect_silence_holds), the
+# first 0.1 s of sound lies within LOW..HIGH Hz. Where playback picks up
+# shows at once: a tone heard later does not count.
+first_tone_within() {
+    listen
+    local fresh=$((LOUD - QUIET_AT))
+    SEEN="$FREQ Hz over $fresh new loud frames"
+    [ "$fresh" -ge 4410 ] || return 1
+    [ "$FREQ" -ge "$1" ] && [ "$FREQ" -le "$2" ] || fail "first sound after the silence: $SEEN, expected $1..$2 Hz"
+}
+expect_first_tone() {
+    wait_for 5 "sound at the output after the silence" first_tone_within "$1" "$2"
 }
 
 # ---- reports -----------------------------------------------------------------
