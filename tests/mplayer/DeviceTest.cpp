@@ -5,13 +5,13 @@
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 using namespace mplayer_tests;
 
@@ -134,8 +134,11 @@ TEST_F(MediaPlayerDevice, TheLengthIsTheFilesAndOpenHoldsItReadyNotPlaying)
     EXPECT_EQ(player.Position(), 0);
 }
 
+// Root reads every file, so as root the test runs again as nobody.
 TEST_F(MediaPlayerDevice, OpenFailuresNameTheFileAndLeaveNothingOpen)
 {
+    if (test_support::RanAsNobody())
+        return;
     struct Case {
         const char* what;
         std::function<std::string()> make;
@@ -153,14 +156,12 @@ TEST_F(MediaPlayerDevice, OpenFailuresNameTheFileAndLeaveNothingOpen)
         {"random bytes", [&] { return test_support::MakeRandomBytes(dir.path(), "noise.mp3", 20000).string(); },
          "not an audio file"},
         {"no file name", [] { return std::string(); }, "No file name"},
+        {"an unreadable file", [&] {
+             std::string path = Mp3("locked.mp3", 1);
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+             return path;
+         }, "permission denied"},
     };
-    // Root reads every file, so an unreadable file can only be made for other users.
-    if (geteuid() != 0)
-        cases.push_back({"an unreadable file", [&] {
-                             std::string path = Mp3("locked.mp3", 1);
-                             std::filesystem::permissions(path, std::filesystem::perms::none);
-                             return path;
-                         }, "permission denied"});
     const std::string good = Mp3("good.mp3", 5);
 
     for (const Case& c : cases) {
