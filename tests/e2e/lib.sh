@@ -28,12 +28,13 @@ readonly DIR_LIST_TOP=32 DIR_ROW=16 FILE_LIST_LEFT=152 FILE_LIST_TOP=32 FILE_ROW
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-e2e.XXXXXX")
 FIXTURES=$WORK/fix
 AUDIO_OUT=$WORK/audio.raw
-mkdir -p "$ARTIFACTS" "$WORK/config" "$WORK/cache" "$WORK/runtime"
+mkdir -p "$ARTIFACTS" "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/data" "$WORK/state" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 rm -f "$ARTIFACTS/$SCENARIO"-*.png
 # The file dialog and the window manager keep state under these; none of it
 # may leak between runs or into the user's home.
-export XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/runtime
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data \
+    XDG_STATE_HOME=$WORK/state XDG_RUNTIME_DIR=$WORK/runtime
 unset QT_QPA_PLATFORM SESSION_MANAGER
 
 XVFB_PID="" WM_PID="" APP_PID="" SHOT_NO=0
