@@ -96,7 +96,8 @@ TEST_F(ProgramTest, ChoosingTheThirdCommandRunsNothing)
 
 TEST_F(ProgramTest, TabWalksThePlayerTheDrivesTheDirectoriesTheFilesAndTheEditBox)
 {
-    ASSERT_TRUE(WaitFor([] { return QApplication::focusWidget() == mainform->MediaPlayer1->Widget(); }));
+    ASSERT_TRUE(
+        test_support::SpinUntil([] { return QApplication::focusWidget() == mainform->MediaPlayer1->Widget(); }));
     const char* order[] = {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1", "MediaPlayer1"};
     for (const char* name : order) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,33 +1,13 @@
 // The player window's four handlers, driven through the components that
 // raise their events.
 
+#include "FileDialogAnswer.h"
 #include "ProgramFixture.h"
 #include "vcl/forms/Dispatch.h"
 
-#include <QApplication>
-#include <QFileDialog>
 #include <QTest>
-#include <QTimer>
 
 namespace {
-
-// Answers the next file dialog: confirms `path`, or cancels when it is empty.
-void AnswerFileDialog(const std::string& path)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, path] {
-        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-        if (!dialog)
-            return;
-        poll->deleteLater();
-        poll->stop();
-        if (path.empty())
-            return dialog->reject();
-        dialog->selectFile(QString::fromStdString(path));
-        static_cast<QDialog*>(dialog)->accept();
-    });
-    poll->start(10);
-}
 
 TEST_F(ProgramTest, TheCaptionIsTheLabelABackslashAndTheEditBox)
 {
@@ -100,8 +80,9 @@ TEST_F(ProgramTest, ADoubleClickOnAFileThatIsNotAudioReportsItAndKeepsThePath)
 
 TEST_F(ProgramTest, TheDialogLoadsTheConfirmedFileAsItWasChosen)
 {
-    AnswerFileDialog(Dir() + "/Other.MP3");
+    FileDialogAnswer answer(Dir() + "/Other.MP3");
     mainform->N1Click(mainform->N1);
+    ASSERT_TRUE(answer.Result());
     EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/Other.MP3");
     EXPECT_EQ(mainform->MediaPlayer1->Mode(), mpStopped);
     EXPECT_EQ(mainform->FileListBox1->Directory().str(), Dir()); // the list stays where it was
@@ -113,8 +94,9 @@ TEST_F(ProgramTest, CancellingTheDialogLeavesTheFileAndThePlaybackAsTheyWere)
     mainform->FileListBox1DblClick(mainform->FileListBox1);
     mainform->MediaPlayer1->Play();
     ASSERT_EQ(mainform->MediaPlayer1->Mode(), mpPlaying);
-    AnswerFileDialog("");
+    FileDialogAnswer answer("");
     mainform->N1Click(mainform->N1);
+    ASSERT_TRUE(answer.Result());
     EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/song.mp3");
     EXPECT_EQ(mainform->MediaPlayer1->Mode(), mpPlaying);
     EXPECT_TRUE(reports_.empty());
@@ -122,8 +104,9 @@ TEST_F(ProgramTest, CancellingTheDialogLeavesTheFileAndThePlaybackAsTheyWere)
 
 TEST_F(ProgramTest, AFileThatIsNotAudioChosenInTheDialogIsReportedOnce)
 {
-    AnswerFileDialog(Dir() + "/notes.mp3");
+    FileDialogAnswer answer(Dir() + "/notes.mp3");
     vcl::Fire([](TObject* sender) { mainform->N1Click(sender); }, mainform->N1);
+    ASSERT_TRUE(answer.Result());
     ASSERT_EQ(reports_.size(), 1u);
     EXPECT_NE(reports_[0].find("notes.mp3"), std::string::npos) << reports_[0];
     EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/notes.mp3");

@@ -2,7 +2,6 @@
 
 #include "tests/support/Fixtures.h"
 
-
 void ProgramTest::SetUp()
 {
     test_support::ToneShape tone;
@@ -23,14 +22,10 @@ void ProgramTest::TearDown()
     std::filesystem::current_path(previousDirectory_);
 }
 
-bool ProgramTest::WaitFor(const std::function<bool()>& done, int milliseconds)
-{
-    return test_support::WaitForEvents(done, milliseconds);
-}
-
 void ProgramTest::WaitForFileList()
 {
-    ASSERT_TRUE(WaitFor([] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }));
+    ASSERT_TRUE(test_support::SpinUntil(
+        [] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }));
 }
 
 void ProgramTest::MakeCurrent(const std::string& entry)

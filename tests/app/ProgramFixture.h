@@ -6,6 +6,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/ProgramWindows.h"
 #include "tests/support/TempDir.h"
 
@@ -22,8 +23,6 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Runs the event loop until `done` holds or a few seconds pass.
-    static bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
     // Waits until the file list has finished listing its directory.
     void WaitForFileList();
     // Selects the file list's row showing `entry` and makes it current.

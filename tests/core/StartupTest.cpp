@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "tests/support/Wait.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/platform/EntryPoint.h"
@@ -22,6 +23,7 @@ struct Outcome {
     int status = -1;
     std::vector<std::string> reports;
     bool mainShown = false, openShown = false, addShown = false;
+    bool stuck = false; // the loop went on after the player window was closed
     std::vector<std::string> creationOrder;
 };
 
@@ -51,7 +53,14 @@ Outcome RunProgram(const std::function<void()>& whileRunning = [] {})
         if (mainform)
             mainform->Close();
     });
+    // A loop that does not end fails the test here, not at ctest's limit.
+    QTimer::singleShot(test_support::kPatience, &scope, [&] {
+        run.stuck = true;
+        QApplication::exit(2);
+    });
     run.status = WinMain(nullptr, nullptr, nullptr, 1);
+    EXPECT_FALSE(run.stuck) << "the loop went on for " << test_support::kPatience.count()
+                            << " ms after the player window was closed";
     if (run.creationOrder.empty())
         for (int i = 0; i < application.ComponentCount(); ++i)
             run.creationOrder.push_back(FormClassOf(application.Components(i)));

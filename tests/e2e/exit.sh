@@ -2,6 +2,22 @@
 source "$(dirname "$0")/lib.sh"
 
 make_fixtures
+
+# With no display to show its window on, the player says so on stderr and
+# ends with status 1: never by a signal, never silently.
+cannot_start() { # WHAT, then the environment: VAR=VALUE... (the caller's DISPLAY is left out)
+    local what=$1 status=0
+    shift
+    (cd "$FIXTURES" && exec env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM=xcb "$@" timeout -s KILL 20 "$PLAYER") \
+        >"$WORK/start.out" 2>"$WORK/start.err" </dev/null || status=$?
+    log "$what: status $status, stderr: $(tr '\n' ' ' <"$WORK/start.err")"
+    expect_eq "exit status $what" 1 "$status"
+    grep -q '^tolvar-mp3 cannot start: ' "$WORK/start.err" || fail "$what: no word on stderr of why it cannot start"
+    grep -qi 'display' "$WORK/start.err" || fail "$what: stderr does not say the display is the trouble"
+}
+cannot_start "without DISPLAY"
+cannot_start "with a display nobody serves" DISPLAY=:65000
+
 start_x
 
 # Closing the player ends the program while the add window is shown, and the

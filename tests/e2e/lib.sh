@@ -28,12 +28,13 @@ readonly DIR_LIST_TOP=32 DIR_ROW=16 FILE_LIST_LEFT=152 FILE_LIST_TOP=32 FILE_ROW
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/tolvar-e2e.XXXXXX")
 FIXTURES=$WORK/fix
 AUDIO_OUT=$WORK/audio.raw
-mkdir -p "$ARTIFACTS" "$WORK/config" "$WORK/cache" "$WORK/runtime"
+mkdir -p "$ARTIFACTS" "$WORK/home" "$WORK/config" "$WORK/cache" "$WORK/data" "$WORK/state" "$WORK/runtime"
 chmod 700 "$WORK/runtime"
 rm -f "$ARTIFACTS/$SCENARIO"-*.png
 # The file dialog and the window manager keep state under these; none of it
 # may leak between runs or into the user's home.
-export XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_RUNTIME_DIR=$WORK/runtime
+export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data \
+    XDG_STATE_HOME=$WORK/state XDG_RUNTIME_DIR=$WORK/runtime
 unset QT_QPA_PLATFORM SESSION_MANAGER
 
 XVFB_PID="" WM_PID="" APP_PID="" SHOT_NO=0
@@ -321,10 +322,11 @@ key() { x xdotool key --clearmodifiers "$@"; }
 # and FREQ (the tone of the latest loud stretch, Hz).
 listen() {
     local line
-    line=$("$PCM_PROBE" "$AUDIO_OUT")
+    line=$("$PCM_PROBE" "$AUDIO_OUT" 44100 2 "${QUIET_FRAMES:-0}")
     FRAMES=$(sed 's/.*frames=\([0-9]*\).*/\1/' <<<"$line")
     LOUD=$(sed 's/.*loud=\([0-9]*\).*/\1/' <<<"$line")
-    FREQ=$(sed 's/.*freq=\([0-9]*\).*/\1/' <<<"$line")
+    FREQ=$(sed 's/.* freq=\([0-9]*\).*/\1/' <<<"$line")
+    ONSET=$(sed 's/.*onset=\([0-9]*\).*/\1/' <<<"$line")
 }
 
 loud_beyond() { listen; [ "$LOUD" -gt "$1" ]; }
@@ -364,6 +366,21 @@ expect_silence_holds() {
     sleep 0.5
     listen
     [ "$LOUD" -eq "$settled" ] || fail "sound came back without a command: $settled -> $LOUD loud frames"
+    QUIET_AT=$LOUD QUIET_FRAMES=$FRAMES
+}
+
+# expect_first_tone LOW HIGH: after a silence (expect_silence_holds), the
+# first 0.1 s of sound lies within LOW..HIGH Hz. Where playback picks up
+# shows at once: a tone heard later does not count.
+first_tone_within() {
+    listen
+    local fresh=$((LOUD - QUIET_AT))
+    SEEN="$ONSET Hz over $fresh new loud frames"
+    [ "$fresh" -ge 4410 ] || return 1
+    [ "$ONSET" -ge "$1" ] && [ "$ONSET" -le "$2" ] || fail "first sound after the silence: $SEEN, expected $1..$2 Hz"
+}
+expect_first_tone() {
+    wait_for 5 "sound at the output after the silence" first_tone_within "$1" "$2"
 }
 
 # ---- reports -----------------------------------------------------------------

@@ -24,24 +24,28 @@ shot playing
 press_button $BTN_PREV
 expect_tone 400 480
 
-# Pause holds the sound; a second Pause resumes it.
+# The rest is pressed during the 880 Hz tone, so a button that starts over
+# instead of going on is heard at once as 440 Hz.
+expect_tone 840 920
+
+# Pause holds the sound; a second Pause resumes it where it was.
 press_button $BTN_PAUSE
 expect_silence_holds
 shot paused
 press_button $BTN_PAUSE
-expect_sound_growing
+expect_first_tone 840 920
 
 # Stop holds it too, and Play carries on from there.
 press_button $BTN_STOP
 expect_silence_holds
 press_button $BTN_PLAY
-expect_sound_growing
+expect_first_tone 840 920
 
 # Next goes to the end, which stops; Play then starts again from the start.
 press_button $BTN_NEXT
 expect_silence_holds
 press_button $BTN_PLAY
-expect_tone 400 480
+expect_first_tone 400 480
 
 close_player
 log "passed"

@@ -3,7 +3,7 @@
 // entries; and a sparse 4 GB file dressed as an MP3.
 
 #include "ProgramUnderFault.h"
-#include "Unprivileged.h"
+#include "tests/support/Unprivileged.h"
 #include "vcl/forms/Dispatch.h"
 
 #include <QListView>
@@ -84,15 +84,8 @@ TEST_F(ProgramUnderFault, ADirectoryDeletedWhileShownIsReportedWhenUsedAndThePar
 
 TEST_F(ProgramUnderFault, ADirectoryMadeUnreadableWhileShownIsReportedWhenUsed)
 {
-    ChildRun child = RunAsNobodyWhenRoot();
-    if (child.outcome == ChildRun::Passed && child.detail.find("[  SKIPPED ]") != std::string::npos)
-        GTEST_SKIP() << "skipped as nobody:\n" << child.detail;
-    if (child.outcome == ChildRun::CannotRun)
-        GTEST_SKIP() << "run as root, whom permissions do not stop, and " << child.detail;
-    if (child.outcome != ChildRun::NotNeeded) {
-        EXPECT_EQ(child.outcome, ChildRun::Passed) << "as nobody:\n" << child.detail;
+    if (test_support::RanAsNobody())
         return;
-    }
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop root";
 
@@ -231,7 +224,7 @@ TEST_F(HugeDirectory, TheListFillsWhileTheWindowGoesOnWorking)
     ASSERT_EQ(FileList().Count(), kEntries + 1); // the tracks and song.mp3 (the mask hides [..])
     FileList().SetItemIndex(FileList().Count() - 1);
     EXPECT_EQ(mainform->Edit1->GetText().str(), "Track 099999.mp3");
-    EXPECT_TRUE(WaitFor([&] { return device_->TakenSamples() > 0; })) << "nothing reached the output";
+    EXPECT_TRUE(WaitForSound()) << "song.mp3 never reached the output";
     EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
     fs::remove(song);
 }

@@ -35,7 +35,7 @@ TEST_F(ProgramUnderFault, AnyFileNameListsLoadsAndPlays)
         ASSERT_EQ(Player().Mode(), mpStopped);
 
         Press(btPlay);
-        ASSERT_TRUE(WaitFor([&] { return Player().Mode() == mpStopped; })) << "never played to the end";
+        ASSERT_TRUE(SpinUntil([&] { return Player().Mode() == mpStopped; })) << "never played to the end";
         std::vector<std::int16_t> pcm = device_->Captured();
         ASSERT_GT(pcm.size(), 44100u / 2) << "too little reached the output";
         test_support::ToneShape tone;

@@ -4,7 +4,12 @@
 
 #include "ProgramUnderFault.h"
 
+#include "tests/support/Tone.h"
+
+#include <algorithm>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 namespace faults {
 namespace {
@@ -18,6 +23,15 @@ protected:
         DoubleClick("song.mp3");
         EXPECT_EQ(Player().Mode(), mpStopped) << ::testing::PrintToString(reports_);
         return song;
+    }
+
+    static std::vector<std::int16_t> WrittenSamples(const fs::path& file)
+    {
+        std::ifstream in(file, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
+        std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t), reinterpret_cast<char*>(samples.data()));
+        return samples;
     }
 
     void ExpectNoOutputReported(const fs::path& song)
@@ -50,6 +64,8 @@ TEST_F(OutputFault, PlayWithTheDeviceUnpluggedIsReportedAndWorksOncePluggedIn)
 TEST_F(OutputFault, PlayWithNoSoundSystemIsReportedAndWorksOnceOneIsThere)
 {
     fs::path song = LoadSong(1.0);
+    // No sound server answers there: the system's output is SDL's driver alone.
+    setenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket", 1);
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
     Player().SetOutputs(nullptr);
     DoubleClick("song.mp3");
@@ -62,8 +78,10 @@ TEST_F(OutputFault, PlayWithNoSoundSystemIsReportedAndWorksOnceOneIsThere)
     setenv("SDL_DISKAUDIOFILE", written.string().c_str(), 1);
     Press(btPlay);
     EXPECT_EQ(Player().Mode(), mpPlaying);
-    EXPECT_TRUE(WaitFor([&] { return fs::exists(written) && fs::file_size(written) > 0; }))
-        << "nothing reached the disk driver";
+    // The driver writes silence from the moment it opens: only the tone shows the song got there.
+    const auto heard = [&] { return test_support::HoldsTone(WrittenSamples(written), test_support::ToneShape{}); };
+    const auto seen = [&] { return std::to_string(WrittenSamples(written).size()) + " samples written, no tone"; };
+    EXPECT_TRUE(SpinUntil({.done = heard, .seen = seen})) << "song.mp3 never reached the disk driver";
     EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
     Player().Close();
     setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -74,7 +92,7 @@ TEST_F(OutputFault, AnOutputLostWhilePlayingIsReportedAndPlayGoesOnFromThereOnce
     UseMemoryOutput(1.0);
     fs::path song = LoadSong(4.0);
     Press(btPlay);
-    ASSERT_TRUE(WaitFor([&] { return Player().Position() > 300; }));
+    ASSERT_TRUE(SpinUntil([&] { return Player().Position() > 300; }));
 
     device_->Unplug();
     ASSERT_TRUE(WaitForReport()) << "the lost output was not reported";
@@ -92,10 +110,11 @@ TEST_F(OutputFault, AnOutputLostWhilePlayingIsReportedAndPlayGoesOnFromThereOnce
 
     reports_.clear();
     device_->Plug();
+    const auto taken = static_cast<std::size_t>(device_->TakenSamples());
     Press(btPlay);
     EXPECT_EQ(Player().Mode(), mpPlaying);
     EXPECT_GE(Player().Position(), stoppedAt - 100) << "Play started over instead of going on";
-    EXPECT_TRUE(WaitForSound());
+    EXPECT_TRUE(WaitForSound(taken));
     EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
 }
 

@@ -7,7 +7,6 @@
 #include <QListView>
 #include <QTest>
 
-
 namespace faults {
 
 void ProgramUnderFault::SetUp()
@@ -23,16 +22,6 @@ void ProgramUnderFault::TearDown()
 {
     windows_.reset();
     fs::current_path(previousDirectory_);
-}
-
-bool ProgramUnderFault::WaitFor(const std::function<bool()>& done, int milliseconds)
-{
-    return test_support::WaitForEvents(done, milliseconds);
-}
-
-void ProgramUnderFault::RunEventsFor(int milliseconds)
-{
-    WaitFor([] { return false; }, milliseconds);
 }
 
 void ProgramUnderFault::UseMemoryOutput(double speed)
@@ -56,7 +45,7 @@ void ProgramUnderFault::Browse(const fs::path& directory)
 
 void ProgramUnderFault::WaitForLists()
 {
-    ASSERT_TRUE(WaitFor([] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }))
+    ASSERT_TRUE(SpinUntil([] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }))
         << "the lists never finished listing";
 }
 
@@ -89,15 +78,24 @@ void ProgramUnderFault::Press(TMPBtnType button)
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->ButtonRect(button).center());
 }
 
-bool ProgramUnderFault::WaitForSound()
+testing::AssertionResult ProgramUnderFault::WaitForSound(std::size_t since)
 {
-    std::int64_t before = device_->TakenSamples();
-    return WaitFor([&] { return device_->TakenSamples() > before; });
+    const test_support::ToneShape tone;
+    std::size_t taken = 0;
+    const auto heard = [&] {
+        const std::vector<std::int16_t> pcm = device_->Captured();
+        taken = pcm.size();
+        return taken > since && test_support::HoldsTone(std::span(pcm).subspan(since), tone);
+    };
+    const auto seen = [&] {
+        return std::to_string(taken) + " samples taken, " + std::to_string(since) + " before; no tone";
+    };
+    return SpinUntil({.done = heard, .seen = seen});
 }
 
-bool ProgramUnderFault::WaitForReport()
+testing::AssertionResult ProgramUnderFault::WaitForReport()
 {
-    return WaitFor([&] { return !reports_.empty(); });
+    return SpinUntil([&] { return !reports_.empty(); });
 }
 
 std::string ProgramUnderFault::OnlyReport() const
@@ -109,9 +107,10 @@ std::string ProgramUnderFault::OnlyReport() const
 bool ProgramUnderFault::ButtonsFollowTheMode()
 {
     auto* bar = dynamic_cast<vcl::MPButtonBar*>(Player().Widget());
-    return bar && WaitFor([&] {
-        return bar->Enabled() == (Player().EnabledButtons() & vcl::ButtonsForMode(Player().Mode()));
-    }, 1000);
+    return bar &&
+           SpinUntil(
+               [&] { return bar->Enabled() == (Player().EnabledButtons() & vcl::ButtonsForMode(Player().Mode())); },
+               1s);
 }
 
 void ProgramUnderFault::ExpectStillPlays(const fs::path& directory)

@@ -10,6 +10,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "mci/outputs/memory/MemoryOutput.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/ProgramWindows.h"
 #include "tests/support/TempDir.h"
 
@@ -24,15 +25,13 @@
 namespace faults {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using test_support::SpinUntil;
 
 class ProgramUnderFault : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
-
-    // Runs the event loop until `done` holds or `milliseconds` pass; false on the timeout.
-    static bool WaitFor(const std::function<bool()>& done, int milliseconds = 5000);
-    static void RunEventsFor(int milliseconds);
 
     // Sends the player's sound to a fresh memory device: in real time at
     // `speed` 1, as fast as it comes at 0.
@@ -52,10 +51,11 @@ protected:
     // A click on one of the player's buttons, with the mouse.
     void Press(TMPBtnType button);
 
-    // Waits until the device has taken some PCM of what plays now.
-    bool WaitForSound();
-    // Waits for the first report; false when none came.
-    bool WaitForReport();
+    // Waits until what the device took after its first `since` samples
+    // holds the fixtures' tone: a count of samples would pass on silence.
+    testing::AssertionResult WaitForSound(std::size_t since = 0);
+    // Waits for the first report.
+    testing::AssertionResult WaitForReport();
     // The one report there must be; fails the test when there is not exactly one.
     std::string OnlyReport() const;
     // Whether the buttons enabled are those the player's mode allows; waits

@@ -66,7 +66,7 @@ protected:
         DoubleClick("song.mp3");
         Press(btPlay);
         EXPECT_EQ(Player().Mode(), mpPlaying) << ::testing::PrintToString(reports_);
-        EXPECT_TRUE(WaitFor([&] { return Player().Position() > 200; }));
+        EXPECT_TRUE(SpinUntil([&] { return Player().Position() > 200; }));
         return song;
     }
 };
@@ -84,7 +84,7 @@ TEST_F(WhilePlaying, AFileCutShortIsReportedWhenPlaybackReachesTheCut)
         fs::path song = StartPlaying(4, wave);
         change.apply(song);
 
-        ASSERT_TRUE(WaitFor([&] { return !reports_.empty(); }, 8000)) << "playback ended without a word";
+        ASSERT_TRUE(SpinUntil([&] { return !reports_.empty(); }, 8s)) << "playback ended without a word";
         std::string report = OnlyReport();
         EXPECT_NE(report.find(song.string()), std::string::npos) << report;
         EXPECT_NE(report.find(change.reported), std::string::npos) << report;
@@ -117,7 +117,7 @@ TEST_F(WhilePlaying, AFileDeletedOrRenamedOverPlaysOnToItsEnd)
         std::int64_t length = Player().Length();
         change.apply(song);
 
-        ASSERT_TRUE(WaitFor([&] { return Player().Mode() == mpStopped; }, 8000)) << "playback never ended";
+        ASSERT_TRUE(SpinUntil([&] { return Player().Mode() == mpStopped; }, 8s)) << "playback never ended";
         EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
         EXPECT_EQ(Player().Position(), Player().Length());
         EXPECT_NEAR(static_cast<double>(Player().Length()), static_cast<double>(length), 50.0);

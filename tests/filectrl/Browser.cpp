@@ -126,27 +126,12 @@ void ClickRow(TControl* list, int row, Qt::KeyboardModifiers modifiers)
     QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, RowCentre(view, row));
 }
 
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        QApplication::processEvents();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return true;
-}
-
-bool WaitListed(const Tbrowseform& form)
+testing::AssertionResult WaitListed(const Tbrowseform& form)
 {
     return SpinUntil([&] { return !form.DirectoryListBox1->Listing() && !form.FileListBox1->Listing(); });
 }
 
-void Settle()
-{
-    SpinUntil([] { return false; }, std::chrono::milliseconds(50));
-}
+void Settle() { test_support::SpinFor(std::chrono::milliseconds(50)); }
 
 void MakeFile(const std::string& path)
 {

@@ -4,6 +4,7 @@
 // description, so the tests load exactly the properties the program stores.
 // Plus what the tests need around it: reports, directory trees, bounded waits.
 
+#include "tests/support/EventLoopWait.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
 #include "vcl/filectrl/TDriveComboBox.h"
 #include "vcl/filectrl/TFileListBox.h"
@@ -62,10 +63,9 @@ std::string DisplayedText(TControl* list, int row);
 void DoubleClickRow(TControl* list, int row);
 void ClickRow(TControl* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
-// Runs the event loop until `done` holds, or 20 seconds have passed; false then.
-bool SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = std::chrono::seconds(20));
+using test_support::SpinUntil;
 // Waits until neither list is still listing.
-bool WaitListed(const Tbrowseform& form);
+testing::AssertionResult WaitListed(const Tbrowseform& form);
 // Runs the event loop for a moment, for what is posted to arrive.
 void Settle();
 

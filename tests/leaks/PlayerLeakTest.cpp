@@ -9,6 +9,7 @@
 #include "mci/outputs/memory/MemoryOutput.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 #include "vcl/forms/TApplication.h"
 
 #include <QApplication>
@@ -45,11 +46,7 @@ std::shared_ptr<mci::MemoryDevice> ForgetfulDevice()
 // ring and the output thread have all done their part.
 void WaitForSound(const mci::MemoryDevice& device, std::int64_t takenBefore)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (device.TakenSamples() == takenBefore) {
-        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no sound reached the device";
-        std::this_thread::yield();
-    }
+    ASSERT_TRUE(ts::WaitUntil([&] { return device.TakenSamples() != takenBefore; })) << "no sound reached the device";
 }
 
 struct MediaCase {

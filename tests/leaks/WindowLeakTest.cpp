@@ -4,6 +4,7 @@
 
 #include "tests/leaks/HeapGrowth.h"
 
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ProgramWindows.h"
 #include "Unit1.h"
@@ -41,8 +42,8 @@ void BuildShowAndDestroyTheWindows()
         ts::ProgramWindows windows(reports);
         // The lists fill on worker threads; on a loaded machine they are still
         // at it when a bare event pass returns, and what they hold is not a leak.
-        EXPECT_TRUE(ts::WaitForEvents(
-            [] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }, 10000));
+        EXPECT_TRUE(ts::SpinUntil(
+            [] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }));
     }
     EXPECT_TRUE(reports.empty()) << "reported: " << ::testing::PrintToString(reports);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -4,13 +4,13 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <variant>
 
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 namespace {
 
@@ -150,31 +150,23 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
 INSTANTIATE_TEST_SUITE_P(Fixtures, DeviceChoice, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
-// Root reads every file, so the refusal is checked in a child that gives up root.
+// Root reads every file, so as root the test runs again as nobody.
 TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission)
 {
+    if (ts::RanAsNobody())
+        return;
     ts::TempDir dir;
-    ::chmod(dir.path().c_str(), 0755);
     const std::string path = ts::MakeMp3(dir.path(), "locked.mp3", ShortTone()).string();
     ::chmod(path.c_str(), 0);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
-            ::_exit(2);
-        try {
-            mci::Player player;
-            player.Open(path);
-        } catch (const mci::Error& e) {
-            const bool names_it = std::string(e.what()).find("permission denied") != std::string::npos;
-            ::_exit(e.kind() == Kind::NoPermission && names_it ? 0 : 3);
-        }
-        ::_exit(4);
+    try {
+        mci::Player player;
+        player.Open(path);
+        ADD_FAILURE() << "an unreadable file opened";
+    } catch (const mci::Error& e) {
+        EXPECT_EQ(e.kind(), Kind::NoPermission) << e.what();
+        EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "2: cannot drop root, 3: wrong error, 4: opened";
 }
 
 } // namespace

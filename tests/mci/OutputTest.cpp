@@ -79,6 +79,7 @@ TEST(SdlOutput, WriteFailureIsALostDevice)
 {
     ts::TempDir dir;
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv noServer("PULSE_SERVER", kNoSoundServer);
     ScopedEnv file("SDL_DISKAUDIOFILE", "/dev/full");
     RecordingSink events;
     mci::Player player(&events);

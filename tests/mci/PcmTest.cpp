@@ -212,6 +212,7 @@ TEST(SdlDiskPcm, IsTheDecodersPcmFollowedBySilence)
     ts::TempDir dir;
     const auto raw = dir / "out.raw";
     ScopedEnv driver("SDL_AUDIODRIVER", "disk");
+    ScopedEnv noServer("PULSE_SERVER", kNoSoundServer);
     ScopedEnv file("SDL_DISKAUDIOFILE", raw.string());
     const ts::ToneShape tone{440.0, 1.0, 44100, 2, 0.5};
     const auto mp3 = ts::MakeMp3(dir.path(), "tone.mp3", tone);

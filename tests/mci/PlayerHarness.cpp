@@ -1,20 +1,8 @@
 #include "tests/mci/PlayerHarness.h"
 
 #include <cstdlib>
-#include <thread>
 
 namespace mci_test {
-
-bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout)
-{
-    const auto deadline = std::chrono::steady_clock::now() + timeout;
-    while (!pred()) {
-        if (std::chrono::steady_clock::now() > deadline)
-            return false;
-        std::this_thread::sleep_for(2ms);
-    }
-    return true;
-}
 
 void RecordingSink::OnMciEvent(mci::Event event, const std::string& message) noexcept
 {

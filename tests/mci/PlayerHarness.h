@@ -10,16 +10,17 @@
 
 #include "mci/Player.h"
 #include "mci/outputs/memory/MemoryOutput.h"
+#include "tests/support/Wait.h"
 
 namespace mci_test {
 
 using namespace std::chrono_literals;
 
-// Long enough for any short fixture on a loaded machine; a hang fails here instead of stalling the run.
-inline constexpr auto kPatience = 20s;
+// Where no sound server answers, so the player's sound stays on SDL's driver.
+inline constexpr const char* kNoSoundServer = "unix:/nonexistent/pulse-socket";
 
-// Waits for pred, checking often; false when it did not come true in time.
-bool WaitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout = kPatience);
+using test_support::kPatience;
+using test_support::WaitUntil;
 
 // Keeps the events a Player reports.
 class RecordingSink final : public mci::EventSink {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <random>
 #include <thread>
 
@@ -64,11 +66,14 @@ TEST(SpscRing, HandsEverySampleOverBetweenThreads)
 {
     mci::SpscRing ring(1000, 2);
     constexpr std::size_t kTotal = 4'000'000;
+    // A lost or doubled sample would leave one side waiting: both give up at a deadline.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    std::atomic<bool> stop{false};
     std::thread producer([&] {
         std::mt19937 random(1);
         std::int16_t next = 0;
         std::size_t sent = 0;
-        while (sent < kTotal) {
+        while (sent < kTotal && !stop.load()) {
             const std::size_t want = std::min<std::size_t>(kTotal - sent, 2 * (1 + random() % 300));
             sent += Produce(ring, next, want);
         }
@@ -78,13 +83,15 @@ TEST(SpscRing, HandsEverySampleOverBetweenThreads)
     std::int16_t expected = 0;
     std::size_t received = 0;
     std::size_t disorder = 0;
-    while (received < kTotal) {
+    while (received < kTotal && std::chrono::steady_clock::now() < deadline) {
         const std::size_t got = ring.Take(std::span(out).first(1 + random() % out.size()));
         for (std::size_t i = 0; i < got; ++i)
             disorder += out[i] != expected++;
         received += got;
     }
+    stop.store(true);
     producer.join();
+    ASSERT_EQ(received, kTotal) << "the consumer gave up waiting";
     EXPECT_EQ(disorder, 0u);
     EXPECT_EQ(ring.TakenFrames(), static_cast<std::int64_t>(kTotal / 2));
 }

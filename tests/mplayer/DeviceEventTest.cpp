@@ -8,7 +8,6 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 
-#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -24,17 +23,7 @@ constexpr TButtonSet kWhenStopped = ButtonBit(btPlay) | ButtonBit(btNext) | Butt
 constexpr TButtonSet kWhenPlaying = ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
 
 // Waits without running the event loop, so nothing queued for the GUI thread is delivered.
-bool WaitOffTheLoop(const std::function<bool()>& done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        std::this_thread::sleep_for(milliseconds(5));
-    }
-    return true;
-}
+testing::AssertionResult WaitOffTheLoop(const std::function<bool()>& done) { return test_support::WaitUntil(done); }
 
 class MediaPlayerEvents : public ::testing::Test {
 protected:
@@ -72,7 +61,7 @@ TEST_F(MediaPlayerEvents, TheEndOfTheMediumArrivesThroughTheEventLoopAndTheButto
 
     ASSERT_TRUE(WaitOffTheLoop([&] { return player.Mode() == mpStopped; })) << "playback never ended";
     EXPECT_EQ(window.Bar().Enabled(), kWhenPlaying) << "the buttons changed off the GUI thread";
-    EXPECT_TRUE(WaitUntil([&] { return window.Bar().Enabled() == kWhenStopped; }));
+    EXPECT_TRUE(SpinUntil([&] { return window.Bar().Enabled() == kWhenStopped; }));
     EXPECT_EQ(player.Position(), player.Length());
     EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
 
@@ -89,10 +78,10 @@ TEST_F(MediaPlayerEvents, ALostOutputIsReportedNamingTheFileAndThePlayerStops)
     player.FileName = Mp3("lost.mp3", 5);
     player.Open();
     player.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player.Position() > 100; }));
+    ASSERT_TRUE(SpinUntil([&] { return player.Position() > 100; }));
 
     device->Unplug();
-    ASSERT_TRUE(WaitUntil([&] { return !Reports().empty(); })) << "the lost output was not reported";
+    ASSERT_TRUE(SpinUntil([&] { return !Reports().empty(); })) << "the lost output was not reported";
     ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
     EXPECT_NE(Reports()[0].find(player.FileName.str()), std::string::npos) << Reports()[0];
     EXPECT_NE(Reports()[0].find("output device was lost"), std::string::npos) << Reports()[0];
@@ -143,7 +132,7 @@ TEST_F(MediaPlayerEvents, EventsOfAFileClosedMeanwhileAreDropped)
         ASSERT_TRUE(WaitOffTheLoop([&] { return player.Mode() == mpStopped; })) << c.after;
         device->Plug();
         c.run(player);
-        RunEventsFor(milliseconds(200));
+        SpinFor(milliseconds(200));
         EXPECT_TRUE(Reports().empty()) << c.after << ": " << ::testing::PrintToString(Reports());
         EXPECT_EQ(window.Bar().Enabled(), c.enabled) << c.after;
     }
@@ -159,6 +148,6 @@ TEST_F(MediaPlayerEvents, EventsOfAControlThatIsGoneAreDropped)
     device->Unplug();
     ASSERT_TRUE(WaitOffTheLoop([&] { return window->Player().Mode() == mpStopped; }));
     window.reset();
-    RunEventsFor(milliseconds(200));
+    SpinFor(milliseconds(200));
     EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
 }

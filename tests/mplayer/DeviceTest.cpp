@@ -5,13 +5,13 @@
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 using namespace mplayer_tests;
 
@@ -60,15 +60,15 @@ protected:
             break;
         case At::Moving:
             EXPECT_GE(now, before) << step;
-            EXPECT_TRUE(WaitUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
+            EXPECT_TRUE(SpinUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
             break;
         case At::Restarted:
             EXPECT_LT(now, 200) << step;
-            EXPECT_TRUE(WaitUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
+            EXPECT_TRUE(SpinUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
             break;
         case At::Held:
             EXPECT_GT(now, 0) << step;
-            RunEventsFor(milliseconds(250));
+            SpinFor(milliseconds(250));
             EXPECT_EQ(player.Position(), now) << step;
             break;
         case At::End:
@@ -130,13 +130,16 @@ TEST_F(MediaPlayerDevice, TheLengthIsTheFilesAndOpenHoldsItReadyNotPlaying)
     player.FileName = Mp3("two seconds.mp3", 2);
     player.Open();
     EXPECT_NEAR(static_cast<double>(player.Length()), 2000.0, 60.0);
-    RunEventsFor(milliseconds(200));
+    SpinFor(milliseconds(200));
     EXPECT_EQ(player.Mode(), mpStopped);
     EXPECT_EQ(player.Position(), 0);
 }
 
+// Root reads every file, so as root the test runs again as nobody.
 TEST_F(MediaPlayerDevice, OpenFailuresNameTheFileAndLeaveNothingOpen)
 {
+    if (test_support::RanAsNobody())
+        return;
     struct Case {
         const char* what;
         std::function<std::string()> make;
@@ -154,14 +157,12 @@ TEST_F(MediaPlayerDevice, OpenFailuresNameTheFileAndLeaveNothingOpen)
         {"random bytes", [&] { return test_support::MakeRandomBytes(dir.path(), "noise.mp3", 20000).string(); },
          "not an audio file"},
         {"no file name", [] { return std::string(); }, "No file name"},
+        {"an unreadable file", [&] {
+             std::string path = Mp3("locked.mp3", 1);
+             std::filesystem::permissions(path, std::filesystem::perms::none);
+             return path;
+         }, "permission denied"},
     };
-    // Root reads every file, so an unreadable file can only be made for other users.
-    if (geteuid() != 0)
-        cases.push_back({"an unreadable file", [&] {
-                             std::string path = Mp3("locked.mp3", 1);
-                             std::filesystem::permissions(path, std::filesystem::perms::none);
-                             return path;
-                         }, "permission denied"});
     const std::string good = Mp3("good.mp3", 5);
 
     for (const Case& c : cases) {
@@ -230,7 +231,7 @@ TEST_F(MediaPlayerDevice, FileNamesAreBytesEvenWhenNotValidUtf8)
     player.FileName = Mp3(name, 3);
     player.Open();
     player.Play();
-    EXPECT_TRUE(WaitUntil([&] { return player.Position() > 100; }));
+    EXPECT_TRUE(SpinUntil([&] { return player.Position() > 100; }));
 
     player.FileName = (dir / "\xff missing.mp3").string();
     try {

@@ -5,6 +5,7 @@
 // which enables all five.
 
 #include "tests/mplayer/PlayerWindow.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "vcl/mplayer/MPButtonRules.h"
@@ -40,7 +41,7 @@ void OpenPaused(TMediaPlayer& player)
     player.FileName = TonePath();
     player.Open();
     player.Play();
-    ASSERT_TRUE(WaitUntil([&] { return player.Position() >= 100; })) << "the tone does not play";
+    ASSERT_TRUE(test_support::SpinUntil([&] { return player.Position() >= 100; })) << "the tone does not play";
     player.Pause();
     ASSERT_EQ(player.Mode(), mpPaused);
 }

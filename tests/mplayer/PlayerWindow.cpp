@@ -4,7 +4,6 @@
 #include "vcl/stream/FormStream.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -12,7 +11,6 @@
 #include <regex>
 #include <sstream>
 #include <stdexcept>
-#include <thread>
 
 namespace mplayer_tests {
 
@@ -73,25 +71,7 @@ void PlayerWindow::ShowFocused()
 {
     form_->Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
-    ASSERT_TRUE(WaitUntil([&] { return Bar().hasFocus(); }));
-}
-
-bool WaitUntil(const std::function<bool()>& done, milliseconds timeout)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done()) {
-        if (clock.elapsed() > timeout.count())
-            return false;
-        QApplication::processEvents(QEventLoop::AllEvents, 10);
-        std::this_thread::sleep_for(milliseconds(2));
-    }
-    return true;
-}
-
-void RunEventsFor(milliseconds time)
-{
-    WaitUntil([] { return false; }, time);
+    ASSERT_TRUE(SpinUntil([&] { return Bar().hasFocus(); }));
 }
 
 } // namespace mplayer_tests

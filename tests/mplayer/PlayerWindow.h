@@ -3,6 +3,7 @@
 // the program's player window is, with the player object copied from the
 // program's own form description. Plus the waits the tests need, each bounded.
 
+#include "tests/support/EventLoopWait.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/mplayer/MPButtonBar.h"
 #include "vcl/mplayer/TMediaPlayer.h"
@@ -46,10 +47,7 @@ private:
 };
 
 using std::chrono::milliseconds;
-
-// Runs the event loop until `done` holds or `timeout` has passed; false on the timeout.
-bool WaitUntil(const std::function<bool()>& done, milliseconds timeout = milliseconds(5000));
-// Runs the event loop for `time`.
-void RunEventsFor(milliseconds time);
+using test_support::SpinFor;
+using test_support::SpinUntil;
 
 } // namespace mplayer_tests

@@ -17,7 +17,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "disk");
-    // Keeps the sound on SDL's disk driver even where a sound server would answer.
+    // No sound server answers there, so the sound stays on SDL's driver.
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
     // Each process writes its own sound file, so tests run in parallel do not share one.
     auto sound = std::filesystem::temp_directory_path() / ("mplayer-tests-" + std::to_string(getpid()) + ".raw");

@@ -1,4 +1,5 @@
 #include "tests/support/GuiTestMain.h"
+#include "tests/support/PrivateHome.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@ namespace test_support {
 
 int RunGuiTests(int argc, char** argv, const std::function<int()>& run)
 {
+    PrivateHome home;
     ::testing::InitGoogleTest(&argc, argv);
     // Test discovery runs the binary too, with no display and no test environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))

@@ -1,7 +1,7 @@
 #pragma once
 // The main of a test program that needs Qt: runs its tests in-process on Qt's
 // offscreen platform (unless the environment names another), with a
-// QApplication alive for them. `run` runs the tests; a suite that needs more
+// QApplication alive for them, in a home of its own (PrivateHome). `run` runs the tests; a suite that needs more
 // around them (an application object, a sound file) wraps RUN_ALL_TESTS in it.
 
 #include <functional>

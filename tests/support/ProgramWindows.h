@@ -26,7 +26,4 @@ private:
     std::unique_ptr<TApplication> application_;
 };
 
-// Runs Qt's event loop until `done` holds or `milliseconds` pass; false on the timeout.
-bool WaitForEvents(const std::function<bool()>& done, int milliseconds);
-
 } // namespace test_support

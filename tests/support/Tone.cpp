@@ -1,5 +1,6 @@
 #include "tests/support/Tone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -36,6 +37,28 @@ double ToneLevel(std::span<const std::int16_t> samples, int channels, int channe
     }
     const double power = s1 * s1 + s2 * s2 - coefficient * s1 * s2;
     return 2.0 * std::sqrt(std::max(power, 0.0)) / static_cast<double>(frames);
+}
+
+bool HoldsTone(std::span<const std::int16_t> samples, const ToneShape& tone, double seconds)
+{
+    const auto channels = static_cast<std::size_t>(tone.channels);
+    const auto frames = static_cast<std::size_t>(seconds * tone.sample_rate);
+    const std::size_t window = frames * channels;
+    const std::size_t step = std::max<std::size_t>(frames / 2, 1) * channels;
+    if (window == 0)
+        return false;
+    // Windows overlapping by half, so a stretch of the tone is never split between two.
+    for (std::size_t start = 0; start + window <= samples.size(); start += step) {
+        const auto stretch = samples.subspan(start, window);
+        bool all = true;
+        for (int c = 0; c < tone.channels && all; ++c) {
+            const double level = ToneLevel(stretch, tone.channels, c, tone.sample_rate, tone.ChannelFrequency(c));
+            all = level >= tone.amplitude / 2;
+        }
+        if (all)
+            return true;
+    }
+    return false;
 }
 
 double ZeroCrossingFrequency(std::span<const std::int16_t> samples, int channels, int channel, int sample_rate)

@@ -27,6 +27,11 @@ std::vector<std::int16_t> ToneSamples(const ToneShape& tone);
 double ToneLevel(std::span<const std::int16_t> samples, int channels, int channel, int sample_rate,
                  double frequency_hz);
 
+// Whether interleaved samples in the tone's format hold the tone somewhere:
+// a stretch of `seconds` in which every channel carries its own frequency at
+// half the tone's amplitude or more. Silence, noise or another tone do not.
+bool HoldsTone(std::span<const std::int16_t> samples, const ToneShape& tone, double seconds = 0.1);
+
 // Frequency of one channel estimated from its rising zero crossings.
 double ZeroCrossingFrequency(std::span<const std::int16_t> samples, int channels, int channel, int sample_rate);
 

@@ -1,5 +1,8 @@
 #include "tests/support/Tool.h"
 
+#include "tests/support/Wait.h"
+
+#include <signal.h>
 #include <spawn.h>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -7,6 +10,12 @@
 extern char** environ;
 
 namespace test_support {
+namespace {
+
+// An encoder making a fixture of a few seconds is done in well under a second.
+constexpr std::chrono::seconds kToolLimit(30);
+
+} // namespace
 
 int RunToolForStatus(const std::vector<std::string>& argv)
 {
@@ -22,7 +31,12 @@ int RunToolForStatus(const std::vector<std::string>& argv)
         throw std::runtime_error("cannot start: " + command);
     }
     int status = 0;
-    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    if (!WaitUntil([&] { return waitpid(pid, &status, WNOHANG) != 0; }, kToolLimit)) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        throw std::runtime_error("still running after " + std::to_string(kToolLimit.count()) + " s: " + command);
+    }
+    if (!WIFEXITED(status))
         throw std::runtime_error("failed: " + command);
     return WEXITSTATUS(status);
 }

@@ -1,9 +1,10 @@
-// e2e_pcm FILE [RATE CHANNELS]
+// e2e_pcm FILE [RATE CHANNELS [FROM]]
 // Reads what SDL's disk audio driver wrote (raw interleaved signed 16-bit,
 // native order, in the format the player opened the device with) and prints
-//   frames=<all frames> loud=<frames above the silence threshold> freq=<Hz>
+//   frames=<all frames> loud=<frames above the silence threshold> freq=<Hz> onset=<Hz>
 // where freq is the tone frequency of the most recent loud stretch, counted
-// from zero crossings of the first channel (0 when nothing is loud).
+// from zero crossings of the first channel (0 when nothing is loud), and
+// onset that of the first 0.1 s of sound at or after frame FROM (default 0).
 // A missing file is reported as all zeros: the device is only opened on Play.
 
 #include <algorithm>
@@ -62,12 +63,28 @@ double RecentFrequency(const std::vector<std::int16_t>& samples, std::size_t fra
     return seconds > 0.02 ? crossings / 2.0 / seconds : 0;
 }
 
+// The tone of the first 0.1 s of sound at or after frame `from`: where playback picked up.
+double OnsetFrequency(const std::vector<std::int16_t>& samples, std::size_t frames, int channels, int rate,
+                      std::size_t from)
+{
+    std::size_t first = from;
+    while (first < frames && !Loud(&samples[first * channels], channels))
+        ++first;
+    const std::size_t last = std::min(frames, first + static_cast<std::size_t>(rate / 10));
+    int crossings = 0;
+    for (std::size_t f = first + 1; f < last; ++f)
+        if ((samples[(f - 1) * channels] < 0) != (samples[f * channels] < 0))
+            ++crossings;
+    const double seconds = static_cast<double>(last - first) / rate;
+    return seconds > 0.02 ? crossings / 2.0 / seconds : 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: %s FILE [RATE CHANNELS]\n", argv[0]);
+    if (argc != 2 && argc != 4 && argc != 5) {
+        std::fprintf(stderr, "usage: %s FILE [RATE CHANNELS [FROM]]\n", argv[0]);
         return 2;
     }
     int rate = argc == 4 ? std::atoi(argv[2]) : 44100;
@@ -77,6 +94,8 @@ int main(int argc, char** argv)
     std::size_t loud = 0;
     for (std::size_t f = 0; f < frames; ++f)
         loud += Loud(&samples[f * channels], channels);
-    std::printf("frames=%zu loud=%zu freq=%.0f\n", frames, loud, RecentFrequency(samples, frames, channels, rate));
+    const std::size_t from = argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 0;
+    std::printf("frames=%zu loud=%zu freq=%.0f onset=%.0f\n", frames, loud, RecentFrequency(samples, frames, channels, rate),
+                OnsetFrequency(samples, frames, channels, rate, from));
     return 0;
 }

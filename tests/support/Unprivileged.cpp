@@ -1,0 +1,124 @@
+#include "tests/support/Unprivileged.h"
+
+#include "tests/support/Wait.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include <fcntl.h>
+#include <grp.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace test_support {
+namespace {
+
+constexpr const char* kChildMark = "TOLVAR_TEST_UNPRIVILEGED";
+constexpr uid_t kNobody = 65534;
+constexpr int kCannotExec = 127;
+
+struct ChildRun {
+    enum Outcome { NotNeeded, Passed, Skipped, Failed, CannotRun } outcome = NotNeeded;
+    std::string detail; // the child's output, or why it could not run
+};
+
+// In the child, between fork and exec: only async-signal-safe calls. The
+// program is run from a descriptor opened as root, so a build under a
+// directory nobody may enter still runs.
+[[noreturn]] void BecomeNobodyAndRun(int program, const char* output, const char* filter)
+{
+    int fd = ::open(output, O_WRONLY | O_TRUNC);
+    if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0 || ::dup2(fd, STDERR_FILENO) < 0 || ::chdir("/") != 0 ||
+        ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+        ::_exit(kCannotExec);
+    char* const argv[] = {const_cast<char*>("unprivileged-test"), const_cast<char*>(filter), nullptr};
+    ::fexecve(program, argv, environ);
+    ::_exit(kCannotExec);
+}
+
+std::string ReadAll(const std::string& path)
+{
+    std::ifstream in(path);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+ChildRun Outcome(int status, std::string text)
+{
+    if (WIFEXITED(status) && WEXITSTATUS(status) == kCannotExec)
+        return {ChildRun::CannotRun, "the test program cannot be run as nobody (uid 65534)"};
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return {ChildRun::Failed, std::move(text)};
+    if (text.find("[  SKIPPED ]") != std::string::npos)
+        return {ChildRun::Skipped, std::move(text)};
+    return {ChildRun::Passed, std::move(text)};
+}
+
+ChildRun RunAsNobodyWhenRoot(std::chrono::seconds limit)
+{
+    if (::geteuid() != 0 || std::getenv(kChildMark))
+        return {};
+    const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    const std::string filter = std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name();
+    char output[] = "/tmp/tolvar-unprivileged-XXXXXX";
+    const int fd = ::mkstemp(output);
+    if (fd < 0)
+        return {ChildRun::CannotRun, "no file for the child's output"};
+    ::close(fd);
+    const int program = ::open("/proc/self/exe", O_RDONLY);
+    if (program < 0) {
+        ::unlink(output);
+        return {ChildRun::CannotRun, "cannot open the test program to run it again"};
+    }
+    ::setenv(kChildMark, "1", 1);
+    const pid_t child = ::fork();
+    if (child == 0)
+        BecomeNobodyAndRun(program, output, filter.c_str());
+    ::unsetenv(kChildMark);
+    ::close(program);
+    if (child < 0) {
+        ::unlink(output);
+        return {ChildRun::CannotRun, "fork failed"};
+    }
+
+    int status = 0;
+    if (!WaitUntil([&] { return ::waitpid(child, &status, WNOHANG) != 0; }, limit)) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, &status, 0);
+    }
+    std::string text = ReadAll(output);
+    ::unlink(output);
+    return Outcome(status, std::move(text));
+}
+
+void Skip(const std::string& why) { GTEST_SKIP() << why; }
+
+} // namespace
+
+bool RanAsNobody(std::chrono::seconds limit)
+{
+    const ChildRun child = RunAsNobodyWhenRoot(limit);
+    switch (child.outcome) {
+    case ChildRun::NotNeeded:
+        return false;
+    case ChildRun::Passed:
+        break;
+    case ChildRun::Skipped:
+        Skip("skipped as nobody:\n" + child.detail);
+        break;
+    case ChildRun::Failed:
+        ADD_FAILURE() << "as nobody:\n" << child.detail;
+        break;
+    case ChildRun::CannotRun:
+        ADD_FAILURE() << "run as root, whom permissions do not stop, and " << child.detail;
+        break;
+    }
+    return true;
+}
+
+} // namespace test_support
