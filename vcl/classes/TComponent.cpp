@@ -33,6 +33,7 @@ TComponent* TComponent::InsertComponent(std::unique_ptr<TComponent> component)
     for (const auto& sibling : components_)
         if (sibling.get() != raw)
             sibling->Notification(raw, TOperation::opInsert);
+    Notification(raw, TOperation::opInsert);
     return raw;
 }
 
@@ -45,8 +46,7 @@ void TComponent::DestroyComponents()
         std::unique_ptr<TComponent> last = std::move(components_.back());
         components_.pop_back();
         last->owner_ = nullptr;
-        for (const auto& sibling : components_)
-            sibling->Notification(last.get(), TOperation::opRemove);
+        NotifyRemoved(last.get());
         last.reset();
     }
 }
@@ -59,8 +59,15 @@ void TComponent::Detach(TComponent* component)
         return;
     it->release(); // already being destroyed by whoever called delete
     components_.erase(it);
+    NotifyRemoved(component);
+}
+
+// The siblings and the owner itself may hold references to what goes.
+void TComponent::NotifyRemoved(TComponent* component)
+{
     for (const auto& sibling : components_)
         sibling->Notification(component, TOperation::opRemove);
+    Notification(component, TOperation::opRemove);
 }
 
 void TComponent::SetParentComponent(TComponent* parent)

@@ -42,7 +42,8 @@ public:
     virtual void SetParentComponent(TComponent* parent);
     // Runs once the whole form stream has been applied and every link resolved.
     virtual void Loaded() {}
-    // Told when a sibling is inserted or removed; links to it must be dropped on removal.
+    // Told when a sibling or an owned component is inserted or removed; links to it
+    // must be dropped on removal.
     virtual void Notification(TComponent* component, TOperation operation);
 
     static const vcl::PropertyTable& ClassProperties();
@@ -50,6 +51,7 @@ public:
 
 private:
     void Detach(TComponent* component);
+    void NotifyRemoved(TComponent* component);
 
     TComponent* owner_;
     AnsiString name_;
