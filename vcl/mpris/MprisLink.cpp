@@ -1,0 +1,153 @@
+#include "vcl/mpris/MprisLink.h"
+
+#include "vcl/forms/Dispatch.h"
+#include "vcl/mplayer/TMediaPlayer.h"
+#include "vcl/mpris/MprisPlayerAdaptor.h"
+#include "vcl/mpris/MprisRootAdaptor.h"
+#include "vcl/system/Messages.h"
+
+#include <QCoreApplication>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QEvent>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdio>
+
+namespace vcl {
+namespace {
+
+const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
+const QString kBusName = QStringLiteral("org.mpris.MediaPlayer2.tolvar_mp3");
+// RequestName's flag and answer (the bus's own numbers).
+constexpr uint kDoNotQueue = 4;
+constexpr uint kPrimaryOwner = 1;
+
+// Each link has its own connection, so each holds its own name and loses it with the connection.
+QString NewConnectionName()
+{
+    static std::atomic<unsigned> links{0};
+    return QStringLiteral("tolvar-mpris-%1").arg(++links);
+}
+
+} // namespace
+
+MprisLink::MprisLink(TMediaPlayer& player) : player_(player), connectionName_(NewConnectionName())
+{
+    // Qt children, deleted with this object: the bus finds them as its interfaces.
+    new MprisRootAdaptor(*this);
+    new MprisPlayerAdaptor(*this);
+    if (QWidget* face = player_.Widget())
+        face->installEventFilter(this);
+}
+
+MprisLink::~MprisLink()
+{
+    if (!connected_)
+        return;
+    Bus().unregisterObject(kObjectPath);
+    QDBusConnection::disconnectFromBus(connectionName_);
+}
+
+bool MprisLink::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint) {
+        watched->removeEventFilter(this);
+        Later([this] { Connect(); });
+    }
+    return false;
+}
+
+QDBusConnection MprisLink::Bus() const { return QDBusConnection(connectionName_); }
+
+void MprisLink::Send(const QDBusMessage& message) const { Bus().send(message); }
+
+void MprisLink::Connect()
+{
+    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
+    if (!bus.isConnected() || !bus.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors)) {
+        QDBusConnection::disconnectFromBus(connectionName_);
+        return;
+    }
+    connected_ = true;
+    published_ = State();
+    RequestName({kBusName, kBusName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())});
+}
+
+// Tries each name in turn; with none left, the player stays off the bus's names.
+void MprisLink::RequestName(QStringList names)
+{
+    if (names.isEmpty())
+        return;
+    QDBusMessage request =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
+    request << names.takeFirst() << kDoNotQueue;
+    auto* answer = new QDBusPendingCallWatcher(Bus().asyncCall(request), this);
+    connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, names] {
+        answer->deleteLater();
+        QDBusPendingReply<uint> reply = *answer;
+        if (reply.isError() || reply.value() != kPrimaryOwner)
+            Guarded([&] { RequestName(names); });
+    });
+}
+
+void MprisLink::Changed() noexcept
+{
+    try {
+        NoteTrack();
+        SchedulePublish();
+    } catch (...) {
+        // Only running out of memory gets here; the next change tells the bus all of it.
+        std::fputs(msg::DesktopControlsNotTold(), stderr);
+    }
+}
+
+void MprisLink::NoteTrack()
+{
+    bool open = player_.Mode() != mpNotReady;
+    if (open && (!trackOpen_ || player_.OpenedFile() != trackFile_)) {
+        ++track_;
+        trackFile_ = player_.OpenedFile();
+    }
+    trackOpen_ = open;
+}
+
+void MprisLink::SchedulePublish()
+{
+    if (!connected_ || publishPending_)
+        return;
+    publishPending_ = true;
+    Later([this] { Publish(); });
+}
+
+void MprisLink::Later(std::function<void()> command) noexcept
+{
+    try {
+        QMetaObject::invokeMethod(
+            this, [command = std::move(command)] { Guarded(command); }, Qt::QueuedConnection);
+    } catch (...) {
+        std::fputs(msg::DesktopCommandLost(), stderr);
+    }
+}
+
+MprisState MprisLink::State() const { return StateOf(player_, track_); }
+
+void MprisLink::Publish()
+{
+    publishPending_ = false;
+    MprisState now = State();
+    QVariantMap changed = ChangedProperties(published_, now);
+    published_ = std::move(now);
+    if (changed.isEmpty())
+        return;
+    QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
+                                                     QStringLiteral("PropertiesChanged"));
+    signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
+    Send(signal);
+}
+
+} // namespace vcl
