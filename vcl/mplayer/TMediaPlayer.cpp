@@ -227,10 +227,9 @@ void TMediaPlayer::RefreshButtons() noexcept
 
 const vcl::PropertyTable& TMediaPlayer::ClassProperties()
 {
-    static const vcl::PropertyTable table =
-        vcl::PropertyTable(&TControl::ClassProperties())
-            .Set("VisibleButtons", vcl::MPButtonNames(), &TMediaPlayer::SetVisibleButtons)
-            .Set("EnabledButtons", vcl::MPButtonNames(), &TMediaPlayer::SetEnabledButtons)
-            .Set("ColoredButtons", vcl::MPButtonNames(), &TMediaPlayer::SetColoredButtons);
+    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
+        .Set("VisibleButtons", vcl::MPButtonNames(), &TMediaPlayer::SetVisibleButtons)
+        .Set("EnabledButtons", vcl::MPButtonNames(), &TMediaPlayer::SetEnabledButtons)
+        .Set("ColoredButtons", vcl::MPButtonNames(), &TMediaPlayer::SetColoredButtons);
     return table;
 }

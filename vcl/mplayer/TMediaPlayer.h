@@ -14,16 +14,8 @@
 #include <cstdint>
 #include <memory>
 
-namespace mci {
-class OutputFactory;
-class Player;
-enum class Event;
-} // namespace mci
-namespace vcl {
-class MPButtonBar;
-class MPEventBridge;
-class MprisLink;
-} // namespace vcl
+namespace mci { class OutputFactory; class Player; enum class Event; }
+namespace vcl { class MPButtonBar; class MPEventBridge; class MprisLink; }
 
 class TMediaPlayer : public TControl {
 public:
