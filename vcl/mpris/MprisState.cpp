@@ -2,6 +2,7 @@
 
 #include "vcl/filectrl/DisplayName.h"
 #include "vcl/filectrl/PathNames.h"
+#include "vcl/mplayer/MPButtonRules.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/FileUrl.h"
 
@@ -20,6 +21,21 @@ QString StatusOf(TMPModes mode)
     default:
         return QStringLiteral("Stopped");
     }
+}
+
+// What the desktop may offer: the buttons that can be pressed now and, with
+// a file open, those its other modes allow. The interface wants CanPlay and
+// CanPause to hold for the track, not for the moment: a desktop that saw
+// CanPlay false while playing would hide the player, and playerctl would
+// refuse to stop it.
+TButtonSet Offered(const TMediaPlayer& player)
+{
+    TButtonSet offered = player.PressableButtons();
+    if (player.Mode() != mpNotReady) {
+        TButtonSet anyMode = ButtonsForMode(mpStopped) | ButtonsForMode(mpPlaying) | ButtonsForMode(mpPaused);
+        offered |= player.VisibleButtons() & player.EnabledButtons() & anyMode;
+    }
+    return offered;
 }
 
 QVariantMap MetadataOf(const TMediaPlayer& player, unsigned track)
@@ -41,7 +57,7 @@ QVariantMap MetadataOf(const TMediaPlayer& player, unsigned track)
 
 MprisState StateOf(const TMediaPlayer& player, unsigned track)
 {
-    TButtonSet buttons = player.PressableButtons();
+    TButtonSet buttons = Offered(player);
     return {StatusOf(player.Mode()),   Contains(buttons, btPlay), Contains(buttons, btPause),
             Contains(buttons, btNext), Contains(buttons, btPrev), MetadataOf(player, track)};
 }

@@ -1,6 +1,6 @@
 #pragma once
 // What the desktop's player controls see of the media player: its status,
-// which of its buttons can be pressed, and the open file. Taken as a whole,
+// which of its buttons the open file offers, and the file. Taken as a whole,
 // so that what changed between two looks can be told in one signal.
 
 #include <QString>
