@@ -1,0 +1,86 @@
+#include "tests/mpris/BusClient.h"
+
+#include "tests/mplayer/PlayerWindow.h"
+
+#include <QCoreApplication>
+#include <QDBusArgument>
+#include <QDBusConnectionInterface>
+#include <QDBusMetaType>
+#include <QDBusPendingCall>
+#include <QDBusVariant>
+
+namespace mpris_tests {
+namespace {
+
+const QString kClientConnection = QStringLiteral("mpris-test-client");
+const QString kObject = QStringLiteral("/org/mpris/MediaPlayer2");
+
+// A map inside a variant arrives still marshalled.
+QVariant Unwrapped(const QVariant& value)
+{
+    if (value.canConvert<QDBusArgument>())
+        return qdbus_cast<QVariantMap>(value.value<QDBusArgument>());
+    return value;
+}
+
+} // namespace
+
+BusClient::BusClient() : bus_(QDBusConnection::connectToBus(QDBusConnection::SessionBus, kClientConnection)) {}
+
+BusClient::~BusClient() { QDBusConnection::disconnectFromBus(kClientConnection); }
+
+bool BusClient::WaitForOwner(const QString& name, bool owned) const
+{
+    return mplayer_tests::WaitUntil([&] { return bus_.interface()->isServiceRegistered(name).value() == owned; });
+}
+
+QDBusMessage BusClient::Call(const QString& service, const QString& interface, const QString& method,
+                             const QVariantList& arguments) const
+{
+    QDBusMessage call = QDBusMessage::createMethodCall(service, kObject, interface, method);
+    call.setArguments(arguments);
+    QDBusPendingCall pending = bus_.asyncCall(call, 5000);
+    if (!mplayer_tests::WaitUntil([&] { return pending.isFinished(); }))
+        return QDBusMessage::createError(QDBusError::Timeout, method + " got no answer within 5 s");
+    // The command was queued before the answer left; this runs it.
+    QCoreApplication::processEvents();
+    return pending.reply();
+}
+
+QVariant BusClient::Property(const QString& interface, const QString& property, const QString& service) const
+{
+    QDBusMessage reply =
+        Call(service, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Get"), {interface, property});
+    if (reply.type() != QDBusMessage::ReplyMessage || reply.arguments().isEmpty())
+        return QStringLiteral("no answer: %1").arg(reply.errorMessage());
+    return Unwrapped(reply.arguments().front().value<QDBusVariant>().variant());
+}
+
+void BusClient::Listen(const QString& service)
+{
+    bus_.connect(service, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
+                 QStringLiteral("PropertiesChanged"), this,
+                 SLOT(OnPropertiesChanged(QString, QVariantMap, QStringList)));
+}
+
+bool BusClient::WaitForChange(const QString& property, const QVariant& value) const
+{
+    return mplayer_tests::WaitUntil([&] {
+        for (const QVariantMap& change : changes_)
+            if (change.contains(property) && change.value(property) == value)
+                return true;
+        return false;
+    });
+}
+
+void BusClient::OnPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList&)
+{
+    if (interface != kPlayer)
+        return;
+    QVariantMap change;
+    for (auto it = changed.begin(); it != changed.end(); ++it)
+        change.insert(it.key(), Unwrapped(it.value()));
+    changes_.push_back(change);
+}
+
+} // namespace mpris_tests
