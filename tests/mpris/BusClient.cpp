@@ -61,6 +61,7 @@ void BusClient::Listen(const QString& service)
     bus_.connect(service, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
                  QStringLiteral("PropertiesChanged"), this,
                  SLOT(OnPropertiesChanged(QString, QVariantMap, QStringList)));
+    bus_.connect(service, kObject, kPlayer, QStringLiteral("Seeked"), this, SLOT(OnSeeked(qlonglong)));
 }
 
 bool BusClient::WaitForChange(const QString& property, const QVariant& value) const
@@ -82,5 +83,7 @@ void BusClient::OnPropertiesChanged(const QString& interface, const QVariantMap&
         change.insert(it.key(), Unwrapped(it.value()));
     changes_.push_back(change);
 }
+
+void BusClient::OnSeeked(qlonglong position) { seeks_.push_back(position); }
 
 } // namespace mpris_tests

@@ -32,18 +32,21 @@ public:
     // A property of the player's object; Metadata comes as a map.
     QVariant Property(const QString& interface, const QString& property, const QString& service = kName) const;
 
-    // Records the PropertiesChanged signals of `service` from now on.
+    // Records the PropertiesChanged and Seeked signals of `service` from now on.
     void Listen(const QString& service = kName);
     const std::vector<QVariantMap>& Changes() const noexcept { return changes_; }
+    const std::vector<qlonglong>& Seeks() const noexcept { return seeks_; } // microseconds
     // Waits until a recorded change holds `property` with `value`.
     bool WaitForChange(const QString& property, const QVariant& value) const;
 
 private slots:
     void OnPropertiesChanged(const QString& interface, const QVariantMap& changed, const QStringList& invalidated);
+    void OnSeeked(qlonglong position);
 
 private:
     QDBusConnection bus_;
     std::vector<QVariantMap> changes_;
+    std::vector<qlonglong> seeks_;
 };
 
 } // namespace mpris_tests

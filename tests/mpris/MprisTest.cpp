@@ -242,6 +242,19 @@ TEST_F(Mpris, EveryChangeIsAnnouncedAndNothingElse)
     EXPECT_TRUE(client.WaitForChange("PlaybackStatus", QStringLiteral("Stopped")));
 }
 
+TEST_F(Mpris, JumpsOfThePositionAreToldAsSeeks)
+{
+    client.Listen();
+    Load(Mp3("tone.mp3"));
+    ASSERT_NO_FATAL_FAILURE(Reach(mpPlaying, 1000));
+    Command("Previous");
+    ASSERT_TRUE(WaitUntil([&] { return !client.Seeks().empty(); })) << "Previous while playing told no seek";
+    EXPECT_LT(client.Seeks().back(), 250'000);
+    Command("Next");
+    ASSERT_TRUE(WaitUntil([&] { return client.Seeks().size() == 2; })) << "Next told no seek";
+    EXPECT_EQ(client.Seeks().back(), kToneMs * 1000);
+}
+
 TEST_F(Mpris, TheProgramNamesItselfAndOffersNoTracksUrisOrSeeking)
 {
     EXPECT_EQ(Property("Identity", kRoot).toString(), "Tolvar MP3");

@@ -35,11 +35,11 @@ QString NewConnectionName()
 
 } // namespace
 
-MprisLink::MprisLink(TMediaPlayer& player) : player_(player), connectionName_(NewConnectionName())
+// The interfaces are Qt children, deleted with this object: the bus finds them there.
+MprisLink::MprisLink(TMediaPlayer& player)
+    : player_(player), playerInterface_(new MprisPlayerAdaptor(*this)), connectionName_(NewConnectionName())
 {
-    // Qt children, deleted with this object: the bus finds them as its interfaces.
     new MprisRootAdaptor(*this);
-    new MprisPlayerAdaptor(*this);
     if (QWidget* face = player_.Widget())
         face->installEventFilter(this);
 }
@@ -74,6 +74,7 @@ void MprisLink::Connect()
     }
     connected_ = true;
     published_ = State();
+    AnchorPosition();
     RequestName({kBusName, kBusName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())});
 }
 
@@ -142,12 +143,21 @@ void MprisLink::Publish()
     MprisState now = State();
     QVariantMap changed = ChangedProperties(published_, now);
     published_ = std::move(now);
+    if (anchoredTrack_ == track_ && seeks_.Jumped(player_.Position(), SeekWatch::Clock::now()))
+        emit playerInterface_->Seeked(qlonglong{player_.Position()} * 1000);
+    AnchorPosition();
     if (changed.isEmpty())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("PropertiesChanged"));
     signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
     Send(signal);
+}
+
+void MprisLink::AnchorPosition()
+{
+    seeks_.Anchor(player_.Position(), player_.Mode() == mpPlaying, SeekWatch::Clock::now());
+    anchoredTrack_ = track_;
 }
 
 } // namespace vcl

@@ -8,9 +8,11 @@
 // It connects once the player has first been painted, so start-up never
 // waits on the bus, and asks for its name without waiting for the answer.
 // Each change of the player is told in one PropertiesChanged signal once the
-// GUI thread is back in its loop; between changes nothing runs.
+// GUI thread is back in its loop, and a jump of the position in a Seeked
+// signal; between changes nothing runs.
 
 #include "vcl/mpris/MprisState.h"
+#include "vcl/mpris/SeekWatch.h"
 #include "vcl/system/AnsiString.h"
 
 #include <QObject>
@@ -23,6 +25,8 @@ class QDBusMessage;
 class TMediaPlayer;
 
 namespace vcl {
+
+class MprisPlayerAdaptor;
 
 class MprisLink final : public QObject {
 public:
@@ -51,8 +55,10 @@ private:
     void NoteTrack();
     void SchedulePublish();
     void Publish();
+    void AnchorPosition();
 
     TMediaPlayer& player_;
+    MprisPlayerAdaptor* playerInterface_; // a Qt child of this object
     const QString connectionName_;
     bool connected_ = false;
     bool publishPending_ = false;
@@ -61,6 +67,8 @@ private:
     unsigned track_ = 0;
     bool trackOpen_ = false;
     AnsiString trackFile_;
+    SeekWatch seeks_;
+    unsigned anchoredTrack_ = 0;
 };
 
 } // namespace vcl
