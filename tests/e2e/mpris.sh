@@ -24,6 +24,29 @@ player_property() { # NAME -> its value, as dbus-send prints it ("boolean false"
         org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player "string:$1" |
         awk '/variant/ {print $NF}'
 }
+# The player's GUI thread and Qt's D-Bus thread: what the desktop's controls
+# run on. Their wakeups are the context switches the kernel counted.
+idle_threads() {
+    local task
+    echo "$APP_PID"
+    for task in /proc/"$APP_PID"/task/*; do
+        if [ "$(cat "$task/comm")" = QDBusConnection ]; then basename "$task"; fi
+    done
+}
+wakeups() { # TID...
+    local tid
+    for tid in "$@"; do cat "/proc/$APP_PID/task/$tid/status"; done |
+        awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
+}
+expect_idle() { # WHAT: neither thread wakes for 1.5 s (2 stray wakeups allowed)
+    local threads before after
+    mapfile -t threads < <(idle_threads)
+    [ ${#threads[@]} -eq 2 ] || fail "expected the GUI thread and one D-Bus thread, found ${threads[*]}"
+    before=$(wakeups "${threads[@]}")
+    sleep 1.5
+    after=$(wakeups "${threads[@]}")
+    [ $((after - before)) -le 2 ] || fail "$1: the GUI and D-Bus threads woke $((after - before)) times in 1.5 s"
+}
 no_report_shown() { [ "$(window_count "^${REPORT_TITLE}\$")" -eq 0 ]; }
 
 SIGNALS=$WORK/signals.log SECOND_PID=""
@@ -77,6 +100,7 @@ expect_silence_holds
 ctl pause
 expect_silence_holds
 expect_status Paused
+expect_idle "paused from the desktop"
 
 # Stop; then what the buttons do not offer when stopped (Pause, Stop) does
 # nothing. The file offers both all the same, as the interface wants.
@@ -88,6 +112,7 @@ ctl pause
 ctl stop
 expect_silence_holds
 expect_status Stopped
+expect_idle "stopped from the desktop"
 no_report_shown || fail "a disabled command brought a report"
 ctl play-pause
 expect_status Playing
