@@ -25,9 +25,8 @@ QString StatusOf(TMPModes mode)
 
 // What the desktop may offer: the buttons that can be pressed now and, with
 // a file open, those its other modes allow. The interface wants CanPlay and
-// CanPause to hold for the track, not for the moment: a desktop that saw
-// CanPlay false while playing would hide the player, and playerctl would
-// refuse to stop it.
+// CanPause to hold for the track, not for the moment, and clients read them
+// so: with CanPlay false while playing, playerctl refuses to stop the player.
 TButtonSet Offered(const TMediaPlayer& player)
 {
     TButtonSet offered = player.PressableButtons();
