@@ -29,6 +29,12 @@ BusClient::BusClient() : bus_(QDBusConnection::connectToBus(QDBusConnection::Ses
 
 BusClient::~BusClient() { QDBusConnection::disconnectFromBus(kClientConnection); }
 
+bool BusClient::Take(const QString& name)
+{
+    return bus_.interface()->registerService(name, QDBusConnectionInterface::DontQueueService).value() ==
+           QDBusConnectionInterface::ServiceRegistered;
+}
+
 bool BusClient::WaitForOwner(const QString& name, bool owned) const
 {
     return mplayer_tests::WaitUntil([&] { return bus_.interface()->isServiceRegistered(name).value() == owned; });

@@ -24,6 +24,8 @@ public:
     BusClient();
     ~BusClient() override;
 
+    // Takes `name` for this client; false when another holds it.
+    bool Take(const QString& name);
     // Whether `name` is owned within 5 s (or, for `owned` false, free).
     bool WaitForOwner(const QString& name, bool owned = true) const;
     // Calls `method`; once the answer is in, the player has carried the command out.

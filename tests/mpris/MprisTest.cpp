@@ -283,31 +283,44 @@ TEST_F(Mpris, QuitClosesTheWindowAndRaiseShowsIt)
     EXPECT_TRUE(form.Visible());
 }
 
-TEST_F(Mpris, ASecondCopyTakesTheInstanceNameAndAThirdNoneButPlays)
+TEST_F(Mpris, ASecondPlayerOfTheProcessStaysOffTheBusAndPlays)
 {
-    QString instance = kName + QStringLiteral(".instance%1").arg(getpid());
     PlayerWindow second;
     second.ShowFocused();
-    ASSERT_TRUE(client.WaitForOwner(instance)) << "the second player took no instance name";
-
-    PlayerWindow third;
-    third.ShowFocused();
-    RunEventsFor(milliseconds(300));
-    third.Player().FileName = Mp3("tone.mp3");
-    third.Player().Open();
-    third.Player().Click(btPlay);
-    EXPECT_EQ(ModeName(third.Player().Mode()), ModeName(mpPlaying));
-    EXPECT_TRUE(Reports().empty()) << Reports().front();
-
-    // The bus tells the copies apart: a command to the second reaches only the second.
-    second.Player().FileName = third.Player().FileName;
+    std::string tone = Mp3("tone.mp3");
+    Load(tone);
+    second.Player().FileName = tone;
     second.Player().Open();
-    client.Call(instance, kPlayer, "Play");
+    client.Call(kName, kPlayer, "Play");
+    EXPECT_EQ(ModeName(Player().Mode()), ModeName(mpPlaying));
+    EXPECT_EQ(ModeName(second.Player().Mode()), ModeName(mpStopped)) << "the bus reached the second player";
+    second.Player().Click(btPlay);
     EXPECT_EQ(ModeName(second.Player().Mode()), ModeName(mpPlaying));
-    EXPECT_EQ(ModeName(Player().Mode()), ModeName(mpNotReady));
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 
     window.reset();
     EXPECT_TRUE(client.WaitForOwner(kName, false)) << "the name outlived its player";
+}
+
+TEST(MprisNames, WithBothNamesTakenThePlayerStaysOffTheBusAndPlays)
+{
+    Reports().clear();
+    BusClient holder;
+    QString instance = kName + QStringLiteral(".instance%1").arg(getpid());
+    ASSERT_TRUE(holder.Take(kName));
+    ASSERT_TRUE(holder.Take(instance));
+    test_support::TempDir dir;
+    test_support::ToneShape tone;
+    std::string path = test_support::MakeMp3(dir.path(), "tone.mp3", tone).string();
+
+    PlayerWindow window;
+    window.ShowFocused();
+    RunEventsFor(milliseconds(300));
+    window.Player().FileName = path;
+    window.Player().Open();
+    window.Player().Click(btPlay);
+    EXPECT_EQ(ModeName(window.Player().Mode()), ModeName(mpPlaying));
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
 } // namespace

@@ -14,7 +14,6 @@
 #include <QEvent>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdio>
 
 namespace vcl {
@@ -26,30 +25,41 @@ const QString kBusName = QStringLiteral("org.mpris.MediaPlayer2.tolvar_mp3");
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 
-// Each link has its own connection, so each holds its own name and loses it with the connection.
-QString NewConnectionName()
+QStringList BusNames()
 {
-    static std::atomic<unsigned> links{0};
-    return QStringLiteral("tolvar-mpris-%1").arg(++links);
+    return {kBusName, kBusName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())};
+}
+
+QDBusMessage BusCall(const char* method, const QString& name)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
+                                       QStringLiteral("org.freedesktop.DBus"), QString::fromLatin1(method));
+    call << name;
+    return call;
 }
 
 } // namespace
 
 // The interfaces are Qt children, deleted with this object: the bus finds them there.
-MprisLink::MprisLink(TMediaPlayer& player)
-    : player_(player), playerInterface_(new MprisPlayerAdaptor(*this)), connectionName_(NewConnectionName())
+MprisLink::MprisLink(TMediaPlayer& player) : player_(player), playerInterface_(new MprisPlayerAdaptor(*this))
 {
     new MprisRootAdaptor(*this);
     if (QWidget* face = player_.Widget())
         face->installEventFilter(this);
 }
 
+// The connection stays with the process; what this player holds on it goes.
+// Both names are given back, unasked and in order after any request still
+// on its way, so a name granted after this player went is not kept either.
 MprisLink::~MprisLink()
 {
     if (!connected_)
         return;
-    Bus().unregisterObject(kObjectPath);
-    QDBusConnection::disconnectFromBus(connectionName_);
+    QDBusConnection bus = Bus();
+    bus.unregisterObject(kObjectPath);
+    for (const QString& name : BusNames())
+        bus.call(BusCall("ReleaseName", name), QDBus::NoBlock);
 }
 
 bool MprisLink::eventFilter(QObject* watched, QEvent* event)
@@ -61,21 +71,20 @@ bool MprisLink::eventFilter(QObject* watched, QEvent* event)
     return false;
 }
 
-QDBusConnection MprisLink::Bus() const { return QDBusConnection(connectionName_); }
+QDBusConnection MprisLink::Bus() const { return QDBusConnection::sessionBus(); }
 
 void MprisLink::Send(const QDBusMessage& message) const { Bus().send(message); }
 
 void MprisLink::Connect()
 {
-    QDBusConnection bus = QDBusConnection::connectToBus(QDBusConnection::SessionBus, connectionName_);
-    if (!bus.isConnected() || !bus.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors)) {
-        QDBusConnection::disconnectFromBus(connectionName_);
+    // One player of the process holds the object; another stays off the bus.
+    QDBusConnection bus = Bus();
+    if (!bus.isConnected() || !bus.registerObject(kObjectPath, this, QDBusConnection::ExportAdaptors))
         return;
-    }
     connected_ = true;
     published_ = State();
     AnchorPosition();
-    RequestName({kBusName, kBusName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())});
+    RequestName(BusNames());
 }
 
 // Tries each name in turn; with none left, the player stays off the bus's names.
@@ -83,10 +92,8 @@ void MprisLink::RequestName(QStringList names)
 {
     if (names.isEmpty())
         return;
-    QDBusMessage request =
-        QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"), QStringLiteral("/org/freedesktop/DBus"),
-                                       QStringLiteral("org.freedesktop.DBus"), QStringLiteral("RequestName"));
-    request << names.takeFirst() << kDoNotQueue;
+    QDBusMessage request = BusCall("RequestName", names.takeFirst());
+    request << kDoNotQueue;
     auto* answer = new QDBusPendingCallWatcher(Bus().asyncCall(request), this);
     connect(answer, &QDBusPendingCallWatcher::finished, this, [this, answer, names] {
         answer->deleteLater();

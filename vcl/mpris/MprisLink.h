@@ -5,8 +5,10 @@
 // with ".instance<pid>" when another copy holds it. The bus is a convenience:
 // with none, or both names taken, the player works as before and says nothing.
 //
-// It connects once the player has first been painted, so start-up never
-// waits on the bus, and asks for its name without waiting for the answer.
+// It joins the process's session-bus connection once the player has first
+// been painted, so start-up never waits on the bus, and asks for its name
+// without waiting for the answer. The first player of a process to be
+// painted holds the object; any other stays off the bus.
 // Each change of the player is told in one PropertiesChanged signal once the
 // GUI thread is back in its loop, and a jump of the position in a Seeked
 // signal; between changes nothing runs.
@@ -59,7 +61,6 @@ private:
 
     TMediaPlayer& player_;
     MprisPlayerAdaptor* playerInterface_; // a Qt child of this object
-    const QString connectionName_;
     bool connected_ = false;
     bool publishPending_ = false;
     MprisState published_;
