@@ -50,8 +50,8 @@ MprisLink::MprisLink(TMediaPlayer& player) : player_(player), playerInterface_(n
 }
 
 // The connection stays with the process; what this player holds on it goes.
-// Both names are given back, unasked and in order after any request still
-// on its way, so a name granted after this player went is not kept either.
+// Both names are given back, held or not: the bus handles them after any
+// request still on its way, so a name granted after this player went goes too.
 MprisLink::~MprisLink()
 {
     if (!connected_)
