@@ -12,6 +12,7 @@ packages=(
   lame sox flac vorbis-tools clang libclang-rt-14-dev
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
   pulseaudio pulseaudio-utils
+  dbus dbus-bin playerctl
 )
 
 missing=()

@@ -6,13 +6,15 @@
 #include "vcl/mplayer/MPButtonRules.h"
 #include "vcl/mplayer/MPDeviceError.h"
 #include "vcl/mplayer/MPEventBridge.h"
+#include "vcl/mpris/MprisLink.h"
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner)
     : TControl(AOwner),
       bar_(MakeWidget<vcl::MPButtonBar>([this](TMPBtnType button) { Click(button); })),
       bridge_(std::make_unique<vcl::MPEventBridge>(
           [this](mci::Event event, const std::string& message) { DeviceEvent(event, message); })),
-      player_(std::make_unique<mci::Player>(bridge_.get()))
+      player_(std::make_unique<mci::Player>(bridge_.get())),
+      mpris_(std::make_unique<vcl::MprisLink>(*this))
 {
     RefreshButtons();
 }
@@ -155,6 +157,14 @@ void TMediaPlayer::Click(TMPBtnType button)
     }
 }
 
+void TMediaPlayer::Press(TMPBtnType button)
+{
+    if (Contains(PressableButtons(), button))
+        bar_->Press(button);
+}
+
+TButtonSet TMediaPlayer::PressableButtons() const noexcept { return visible_ & bar_->Enabled(); }
+
 TMPModes TMediaPlayer::Mode() const
 {
     switch (player_->GetMode()) {
@@ -211,6 +221,8 @@ void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 void TMediaPlayer::RefreshButtons() noexcept
 {
     bar_->SetButtons(visible_, vcl::EnabledInMode(enabled_, Mode()), colored_);
+    if (mpris_)
+        mpris_->Changed();
 }
 
 const vcl::PropertyTable& TMediaPlayer::ClassProperties()

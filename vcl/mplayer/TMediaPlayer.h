@@ -22,6 +22,7 @@ enum class Event;
 namespace vcl {
 class MPButtonBar;
 class MPEventBridge;
+class MprisLink;
 } // namespace vcl
 
 class TMediaPlayer : public TControl {
@@ -53,10 +54,16 @@ public:
     void Eject();
     // What pressing `button` does.
     void Click(TMPBtnType button);
+    // What a person pressing `button` on the bar gets: nothing while it is hidden or disabled.
+    void Press(TMPBtnType button);
+    // The buttons a person can press now: shown and enabled.
+    TButtonSet PressableButtons() const noexcept;
 
     TMPModes Mode() const;
     std::int64_t Position() const; // ms from the start; 0 with nothing open
     std::int64_t Length() const;   // ms; 0 with nothing open
+    // The file the device holds; empty with nothing open.
+    const AnsiString& OpenedFile() const noexcept { return openFile_; }
 
     TButtonSet VisibleButtons() const noexcept { return visible_; }
     TButtonSet EnabledButtons() const noexcept { return enabled_; }
@@ -90,4 +97,6 @@ private:
     // The bridge outlives the player: the playback thread posts to it until the player is gone.
     std::unique_ptr<vcl::MPEventBridge> bridge_;
     std::unique_ptr<mci::Player> player_;
+    // The desktop's player controls and media keys; last, so it goes before what it reads.
+    std::unique_ptr<vcl::MprisLink> mpris_;
 };

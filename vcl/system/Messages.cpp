@@ -146,6 +146,11 @@ std::string ResourceEmbeddedTwice(std::string_view resource)
     return "Resource " + Quoted(resource) + " is embedded twice in the program; each name must be embedded once";
 }
 
+std::string OpensNoUri()
+{
+    return "Tolvar MP3 opens no URI: choose the file in its own window (\"開檔\" or the file list)";
+}
+
 const char* ReportFailed() noexcept { return "Tolvar MP3: an error could not be reported\n"; }
 
 const char* NoApplicationToReport() noexcept
@@ -154,5 +159,15 @@ const char* NoApplicationToReport() noexcept
 }
 
 const char* EventNotPassedOn() noexcept { return "Tolvar MP3: a playback event could not be passed on\n"; }
+
+const char* DesktopControlsNotTold() noexcept
+{
+    return "Tolvar MP3: the desktop's player controls could not be told of a change\n";
+}
+
+const char* DesktopCommandLost() noexcept
+{
+    return "Tolvar MP3: a command from the desktop's player controls could not be carried out\n";
+}
 
 } // namespace vcl::msg

@@ -65,10 +65,16 @@ std::string MadeForAnotherOwner(std::string_view component);
 std::string CannotBePlacedInside(std::string_view component, std::string_view parent);
 std::string ResourceEmbeddedTwice(std::string_view resource);
 
+// ---- Desktop player controls ----
+// The answer to a request to open a URI, which the player does not take.
+std::string OpensNoUri();
+
 // ---- Last resorts, written to the standard error stream ----
 // Static texts: these are written when there may be no memory left for a string.
 const char* ReportFailed() noexcept;
 const char* NoApplicationToReport() noexcept;
 const char* EventNotPassedOn() noexcept;
+const char* DesktopControlsNotTold() noexcept;
+const char* DesktopCommandLost() noexcept;
 
 } // namespace vcl::msg

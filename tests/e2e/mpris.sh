@@ -1,0 +1,153 @@
+# The desktop's player controls: playerctl and raw D-Bus calls on a private
+# session bus (the test runs under dbus-run-session), sound to the disk file.
+# tone.mp3 is 1 s of 440 Hz, then 4 s of 880 Hz.
+source "$(dirname "$0")/lib.sh"
+
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no private session bus: run this under dbus-run-session"
+# Kept on SDL's disk driver even where a sound server would answer.
+export PULSE_SERVER=unix:/nonexistent/pulse-socket
+readonly NAME=tolvar_mp3 OBJECT=/org/mpris/MediaPlayer2
+
+ctl() {
+    local status=0
+    x playerctl --player="$NAME" "$@" || status=$?
+    [ "$status" -eq 0 ] || fail "playerctl $* (status $(x playerctl --player="$NAME" status 2>&1)): ended with status $status"
+}
+status_is() { SEEN=$(x playerctl --player="$NAME" status 2>&1 || true); [ "$SEEN" = "$1" ]; }
+expect_status() { wait_for 5 "status $1" status_is "$1"; }
+players_are() { SEEN=$(x playerctl --list-all 2>&1 | sort | tr '\n' ' '); [ "$SEEN" = "$1" ]; }
+bus_call() { # DEST INTERFACE.METHOD
+    x dbus-send --session --print-reply --dest="org.mpris.MediaPlayer2.$1" "$OBJECT" "$2" >/dev/null
+}
+player_property() { # NAME -> its value, as dbus-send prints it ("boolean false" -> "false")
+    x dbus-send --session --print-reply --dest="org.mpris.MediaPlayer2.$NAME" "$OBJECT" \
+        org.freedesktop.DBus.Properties.Get string:org.mpris.MediaPlayer2.Player "string:$1" |
+        awk '/variant/ {print $NF}'
+}
+# The player's GUI thread and Qt's D-Bus thread: what the desktop's controls
+# run on. Their wakeups are the context switches the kernel counted.
+idle_threads() {
+    local task
+    echo "$APP_PID"
+    for task in /proc/"$APP_PID"/task/*; do
+        if [ "$(cat "$task/comm")" = QDBusConnection ]; then basename "$task"; fi
+    done
+}
+wakeups() { # TID...
+    local tid
+    for tid in "$@"; do cat "/proc/$APP_PID/task/$tid/status"; done |
+        awk '/^(non)?voluntary_ctxt_switches/ {n += $2} END {print n}'
+}
+expect_idle() { # WHAT: neither thread wakes for 1.5 s (2 stray wakeups allowed)
+    local threads before after
+    mapfile -t threads < <(idle_threads)
+    [ ${#threads[@]} -eq 2 ] || fail "expected the GUI thread and one D-Bus thread, found ${threads[*]}"
+    before=$(wakeups "${threads[@]}")
+    sleep 1.5
+    after=$(wakeups "${threads[@]}")
+    [ $((after - before)) -le 2 ] || fail "$1: the GUI and D-Bus threads woke $((after - before)) times in 1.5 s"
+}
+no_report_shown() { [ "$(window_count "^${REPORT_TITLE}\$")" -eq 0 ]; }
+
+SIGNALS=$WORK/signals.log SECOND_PID=""
+trap 'kill $SECOND_PID 2>/dev/null || true; cleanup' EXIT
+
+make_fixtures
+start_x
+start_player
+measure_player
+wait_for 5 "the player's name on the bus" players_are "$NAME "
+expect_status Stopped
+expect_eq "metadata with nothing open" "" "$(x playerctl --player="$NAME" metadata 2>/dev/null || true)"
+
+load_tone() { file_row_click 3 2; }
+retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+expect_status Stopped
+expect_eq "title" "tone.mp3" "$(ctl metadata xesam:title)"
+expect_eq "url" "file://$FIXTURES/tone.mp3" "$(ctl metadata xesam:url)"
+expect_eq "length in microseconds" 5000000 "$(ctl metadata mpris:length)"
+expect_eq "track id" "/tolvar_mp3/track/" "$(ctl metadata mpris:trackid | sed "s/'//g; s/[0-9]*$//")"
+
+# Play from the desktop is the Play button: the tone comes out.
+ctl play
+expect_status Playing
+expect_tone 400 480
+shot playing-by-playerctl
+expect_eq "position once playing" 1 "$(awk '{print ($1 > 0)}' <<<"$(ctl position)")"
+
+# A button pressed in the window is told to the desktop at once.
+signal_with() { grep -q "$1" "$SIGNALS"; }
+dbus-monitor --session "type='signal',path='$OBJECT',interface='org.freedesktop.DBus.Properties',member='PropertiesChanged'" \
+    >"$SIGNALS" 2>&1 &
+MONITOR_PID=$!
+SECOND_PID=$MONITOR_PID
+wait_for 5 "the signal monitor listening" test -s "$SIGNALS"
+press_button $BTN_PAUSE
+wait_for 5 "PropertiesChanged saying Paused" signal_with '"Paused"'
+expect_silence_holds
+expect_status Paused
+kill "$MONITOR_PID"
+wait "$MONITOR_PID" 2>/dev/null || true
+SECOND_PID=""
+
+# Play resumes; pause from the desktop holds, and a second pause keeps it held.
+ctl play
+expect_status Playing
+expect_sound_growing
+ctl pause
+expect_status Paused
+expect_silence_holds
+ctl pause
+expect_silence_holds
+expect_status Paused
+expect_idle "paused from the desktop"
+
+# Stop; then what the buttons do not offer when stopped (Pause, Stop) does
+# nothing. The file offers both all the same, as the interface wants.
+ctl stop
+expect_status Stopped
+expect_silence_holds
+expect_eq "CanPause when stopped" true "$(player_property CanPause)"
+ctl pause
+ctl stop
+expect_silence_holds
+expect_status Stopped
+expect_idle "stopped from the desktop"
+no_report_shown || fail "a disabled command brought a report"
+ctl play-pause
+expect_status Playing
+expect_sound_growing
+
+# Next goes to the end, which stops; Previous from there is the start, still stopped.
+ctl next
+expect_status Stopped
+expect_silence_holds
+ctl previous
+ctl play
+expect_tone 400 480
+ctl stop
+expect_status Stopped
+
+# A second copy takes the name with its instance suffix.
+(cd "$FIXTURES" && SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$WORK/audio2.raw" exec "$PLAYER") \
+    >"$WORK/app2.log" 2>&1 </dev/null &
+SECOND_PID=$!
+wait_for 15 "two players on the bus" players_are "$NAME $NAME.instance$SECOND_PID "
+shot two-copies
+
+# Raise brings the first copy's window forward over the second's.
+active_is() { SEEN=$(x xdotool getactivewindow 2>/dev/null || true); [ "$SEEN" = "$1" ]; }
+wait_for 5 "the second copy's window active" eval '! active_is "$PLAYER_WIN"'
+bus_call "$NAME" org.mpris.MediaPlayer2.Raise
+wait_for 5 "the first copy's window active" active_is "$PLAYER_WIN"
+
+# Quit ends the second copy as closing its window does.
+bus_call "$NAME.instance$SECOND_PID" org.mpris.MediaPlayer2.Quit
+FIRST_PID=$APP_PID APP_PID=$SECOND_PID
+wait_exit 10
+APP_PID=$FIRST_PID SECOND_PID=""
+expect_eq "exit status after Quit" 0 "$EXIT_STATUS"
+wait_for 5 "the first player alone on the bus" players_are "$NAME "
+
+close_player
+log "passed"

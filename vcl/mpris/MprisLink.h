@@ -1,0 +1,75 @@
+#pragma once
+// Puts the media player on the session bus for the desktop's player controls
+// and media keys: the object /org/mpris/MediaPlayer2 with its two MPRIS
+// interfaces, under the name org.mpris.MediaPlayer2.tolvar_mp3, or that name
+// with ".instance<pid>" when another copy holds it. The bus is a convenience:
+// with none, or both names taken, the player works as before and says nothing.
+//
+// It joins the process's session-bus connection once the player has first
+// been painted, so start-up never waits on the bus, and asks for its name
+// without waiting for the answer. The first player of a process to be
+// painted holds the object; any other stays off the bus.
+// Each change of the player is told in one PropertiesChanged signal once the
+// GUI thread is back in its loop, and a jump of the position in a Seeked
+// signal; between changes nothing runs.
+
+#include "vcl/mpris/MprisState.h"
+#include "vcl/mpris/SeekWatch.h"
+#include "vcl/system/AnsiString.h"
+
+#include <QObject>
+#include <QStringList>
+
+#include <functional>
+
+class QDBusConnection;
+class QDBusMessage;
+class TMediaPlayer;
+
+namespace vcl {
+
+class MprisPlayerAdaptor;
+
+class MprisLink final : public QObject {
+public:
+    explicit MprisLink(TMediaPlayer& player);
+    ~MprisLink() override;
+
+    // The player's mode, buttons or file may have changed.
+    void Changed() noexcept;
+
+    TMediaPlayer& Player() const noexcept { return player_; }
+    MprisState State() const;
+    // Runs `command` from the GUI thread's loop, guarded. A command from the
+    // bus runs once the caller has had its answer, so a report it raises (a
+    // message box) never holds the caller.
+    void Later(std::function<void()> command) noexcept;
+    // Sends an answer or a signal on this link's connection.
+    void Send(const QDBusMessage& message) const;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDBusConnection Bus() const;
+    void Connect();
+    void RequestName(QStringList names);
+    void NoteTrack();
+    void SchedulePublish();
+    void Publish();
+    void AnchorPosition();
+
+    TMediaPlayer& player_;
+    MprisPlayerAdaptor* playerInterface_; // a Qt child of this object
+    bool connected_ = false;
+    bool publishPending_ = false;
+    MprisState published_;
+    // Each open of a file is a new track; closing ends it.
+    unsigned track_ = 0;
+    bool trackOpen_ = false;
+    AnsiString trackFile_;
+    SeekWatch seeks_;
+    unsigned anchoredTrack_ = 0;
+};
+
+} // namespace vcl

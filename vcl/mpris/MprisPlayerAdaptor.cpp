@@ -1,0 +1,61 @@
+#include "vcl/mpris/MprisPlayerAdaptor.h"
+
+#include "vcl/mplayer/TMediaPlayer.h"
+#include "vcl/mpris/MprisLink.h"
+#include "vcl/system/Messages.h"
+
+#include <QDBusError>
+
+namespace vcl {
+
+MprisPlayerAdaptor::MprisPlayerAdaptor(MprisLink& link) : QDBusAbstractAdaptor(&link), link_(link) {}
+
+QString MprisPlayerAdaptor::PlaybackStatus() const { return link_.State().status; }
+QVariantMap MprisPlayerAdaptor::Metadata() const { return link_.State().metadata; }
+qlonglong MprisPlayerAdaptor::Position() const { return qlonglong{link_.Player().Position()} * 1000; }
+bool MprisPlayerAdaptor::CanPlay() const { return link_.State().canPlay; }
+bool MprisPlayerAdaptor::CanPause() const { return link_.State().canPause; }
+bool MprisPlayerAdaptor::CanGoNext() const { return link_.State().canGoNext; }
+bool MprisPlayerAdaptor::CanGoPrevious() const { return link_.State().canGoPrevious; }
+
+void MprisPlayerAdaptor::Play()
+{
+    link_.Later([this] { link_.Player().Press(btPlay); });
+}
+
+void MprisPlayerAdaptor::Pause()
+{
+    link_.Later([this] {
+        if (link_.Player().Mode() == mpPlaying)
+            link_.Player().Press(btPause);
+    });
+}
+
+void MprisPlayerAdaptor::PlayPause()
+{
+    link_.Later([this] { link_.Player().Press(link_.Player().Mode() == mpPlaying ? btPause : btPlay); });
+}
+
+void MprisPlayerAdaptor::Stop()
+{
+    link_.Later([this] { link_.Player().Press(btStop); });
+}
+void MprisPlayerAdaptor::Next()
+{
+    link_.Later([this] { link_.Player().Press(btNext); });
+}
+void MprisPlayerAdaptor::Previous()
+{
+    link_.Later([this] { link_.Player().Press(btPrev); });
+}
+
+void MprisPlayerAdaptor::Seek(qlonglong) {}
+void MprisPlayerAdaptor::SetPosition(const QDBusObjectPath&, qlonglong) {}
+
+void MprisPlayerAdaptor::OpenUri(const QString&, const QDBusMessage& call)
+{
+    call.setDelayedReply(true);
+    link_.Send(call.createErrorReply(QDBusError::NotSupported, QString::fromStdString(msg::OpensNoUri())));
+}
+
+} // namespace vcl

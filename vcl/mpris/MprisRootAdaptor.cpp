@@ -1,0 +1,31 @@
+#include "vcl/mpris/MprisRootAdaptor.h"
+
+#include "vcl/forms/TCustomForm.h"
+#include "vcl/mplayer/TMediaPlayer.h"
+#include "vcl/mpris/MprisLink.h"
+
+namespace vcl {
+
+MprisRootAdaptor::MprisRootAdaptor(MprisLink& link) : QDBusAbstractAdaptor(&link), link_(link) {}
+
+QString MprisRootAdaptor::Identity() const { return QStringLiteral("Tolvar MP3"); }
+QString MprisRootAdaptor::DesktopEntry() const { return QStringLiteral("tolvar-mp3"); }
+
+void MprisRootAdaptor::Raise()
+{
+    link_.Later([this] {
+        if (TCustomForm* form = link_.Player().ParentForm())
+            form->Show();
+    });
+}
+
+// As the window's close button: closing the main window ends the program.
+void MprisRootAdaptor::Quit()
+{
+    link_.Later([this] {
+        if (TCustomForm* form = link_.Player().ParentForm())
+            form->Close();
+    });
+}
+
+} // namespace vcl

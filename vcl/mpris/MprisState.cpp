@@ -1,0 +1,80 @@
+#include "vcl/mpris/MprisState.h"
+
+#include "vcl/filectrl/DisplayName.h"
+#include "vcl/filectrl/PathNames.h"
+#include "vcl/mplayer/MPButtonRules.h"
+#include "vcl/mplayer/TMediaPlayer.h"
+#include "vcl/mpris/FileUrl.h"
+
+#include <QDBusObjectPath>
+
+namespace vcl {
+namespace {
+
+QString StatusOf(TMPModes mode)
+{
+    switch (mode) {
+    case mpPlaying:
+        return QStringLiteral("Playing");
+    case mpPaused:
+        return QStringLiteral("Paused");
+    default:
+        return QStringLiteral("Stopped");
+    }
+}
+
+// What the desktop may offer: the buttons that can be pressed now and, with
+// a file open, those its other modes allow. The interface wants CanPlay and
+// CanPause to hold for the track, not for the moment, and clients read them
+// so: with CanPlay false while playing, playerctl refuses to stop the player.
+TButtonSet Offered(const TMediaPlayer& player)
+{
+    TButtonSet offered = player.PressableButtons();
+    if (player.Mode() != mpNotReady) {
+        TButtonSet anyMode = ButtonsForMode(mpStopped) | ButtonsForMode(mpPlaying) | ButtonsForMode(mpPaused);
+        offered |= player.VisibleButtons() & player.EnabledButtons() & anyMode;
+    }
+    return offered;
+}
+
+QVariantMap MetadataOf(const TMediaPlayer& player, unsigned track)
+{
+    const std::string& path = player.OpenedFile().str();
+    if (path.empty())
+        return {};
+    constexpr qlonglong microsecondsPerMs = 1000;
+    return {
+        {QStringLiteral("mpris:trackid"),
+         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/tolvar_mp3/track/%1").arg(track)))},
+        {QStringLiteral("mpris:length"), qlonglong{player.Length()} * microsecondsPerMs},
+        {QStringLiteral("xesam:url"), FileUrl(path)},
+        {QStringLiteral("xesam:title"), DisplayName(LastName(path))},
+    };
+}
+
+} // namespace
+
+MprisState StateOf(const TMediaPlayer& player, unsigned track)
+{
+    TButtonSet buttons = Offered(player);
+    return {StatusOf(player.Mode()),   Contains(buttons, btPlay), Contains(buttons, btPause),
+            Contains(buttons, btNext), Contains(buttons, btPrev), MetadataOf(player, track)};
+}
+
+QVariantMap ChangedProperties(const MprisState& before, const MprisState& after)
+{
+    QVariantMap changed;
+    auto note = [&](const char* name, const auto& was, const auto& is) {
+        if (was != is)
+            changed.insert(QString::fromLatin1(name), QVariant::fromValue(is));
+    };
+    note("PlaybackStatus", before.status, after.status);
+    note("CanPlay", before.canPlay, after.canPlay);
+    note("CanPause", before.canPause, after.canPause);
+    note("CanGoNext", before.canGoNext, after.canGoNext);
+    note("CanGoPrevious", before.canGoPrevious, after.canGoPrevious);
+    note("Metadata", before.metadata, after.metadata);
+    return changed;
+}
+
+} // namespace vcl
