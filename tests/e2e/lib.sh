@@ -36,16 +36,25 @@ rm -f "$ARTIFACTS/$SCENARIO"-*.png
 export HOME=$WORK/home XDG_CONFIG_HOME=$WORK/config XDG_CACHE_HOME=$WORK/cache XDG_DATA_HOME=$WORK/data \
     XDG_STATE_HOME=$WORK/state XDG_RUNTIME_DIR=$WORK/runtime
 unset QT_QPA_PLATFORM SESSION_MANAGER
+# No session bus but the one a scenario starts itself: Qt would otherwise
+# launch one for the X display, shared between runs.
+export DBUS_SESSION_BUS_ADDRESS=${DBUS_SESSION_BUS_ADDRESS:-unix:path=$WORK/no-session-bus}
 
 XVFB_PID="" WM_PID="" APP_PID="" SHOT_NO=0
 
 log() { printf '[%s %s] %s\n' "$(date +%T.%3N)" "$SCENARIO" "$*"; }
 
 cleanup() {
-    local pid
+    local pid tries
     for pid in $APP_PID $DISK_RECORDER_PID $WM_PID $XVFB_PID; do
         kill "$pid" 2>/dev/null || true
     done
+    # A player that cannot get to its loop takes no notice of SIGTERM: give it a moment, then end it.
+    for tries in $(seq 30); do
+        kill -0 "$APP_PID" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -n "$APP_PID" ] && kill -KILL "$APP_PID" 2>/dev/null || true
     for pid in $APP_PID $DISK_RECORDER_PID $WM_PID $XVFB_PID; do
         wait "$pid" 2>/dev/null || true
     done
@@ -72,6 +81,10 @@ shot() {
 fail() {
     log "FAIL: $*"
     [ -n "${DISPLAY:-}" ] && shot failure
+    local log
+    for log in xvfb openbox; do
+        [ -s "$WORK/$log.log" ] && log "$log output: $(tail -n 5 "$WORK/$log.log" | tr '\n' ' ')"
+    done
     if [ -s "$WORK/app.log" ]; then
         log "player output:"
         sed 's/^/    /' "$WORK/app.log" | tail -n 20
@@ -150,16 +163,44 @@ make_fixtures() {
 
 # ---- X server, window manager, player ---------------------------------------
 
+# Xvfb picks the first display number that looks free, and two starting at
+# the same moment can trip over each other: now and then the window manager
+# cannot open the display it was given. Such a display is given up and the
+# pair started again, three times at most.
 start_x() {
+    local try
+    for try in 1 2 3; do
+        start_x_once && break
+        log "X server or window manager did not come up (try $try): $(tail -n 1 "$WORK/openbox.log" 2>/dev/null)"
+        stop_x
+    done
+    [ -n "$WM_PID" ] || fail "no X server with a window manager after 3 tries"
+    log "X server $DISPLAY with openbox"
+}
+
+start_x_once() {
     local number_file=$WORK/display
+    rm -f "$number_file"
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$number_file" >"$WORK/xvfb.log" 2>&1 </dev/null &
     XVFB_PID=$!
     wait_for 10 "X server" test -s "$number_file"
     export DISPLAY=:$(cat "$number_file")
     openbox --sm-disable >"$WORK/openbox.log" 2>&1 </dev/null &
     WM_PID=$!
-    wait_for 10 "window manager" wm_running
-    log "X server $DISPLAY with openbox"
+    local deadline=$(($(date +%s%N) + 10000000000))
+    until wm_running; do
+        kill -0 "$WM_PID" 2>/dev/null && [ "$(date +%s%N)" -lt "$deadline" ] || return 1
+        sleep 0.05
+    done
+}
+
+stop_x() {
+    local pid
+    for pid in $WM_PID $XVFB_PID; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
+    WM_PID="" XVFB_PID=""
 }
 
 wm_running() { x xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }

@@ -1,9 +1,8 @@
 # The desktop's player controls: playerctl and raw D-Bus calls on a private
 # session bus (the test runs under dbus-run-session), sound to the disk file.
 # tone.mp3 is 1 s of 440 Hz, then 4 s of 880 Hz.
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no private session bus: run this under dbus-run-session" >&2; exit 1; }
 source "$(dirname "$0")/lib.sh"
-
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || fail "no private session bus: run this under dbus-run-session"
 # Kept on SDL's disk driver even where a sound server would answer.
 export PULSE_SERVER=unix:/nonexistent/pulse-socket
 readonly NAME=tolvar_mp3 OBJECT=/org/mpris/MediaPlayer2

@@ -32,7 +32,9 @@ void Install(void (*handler)(int))
     struct sigaction action {};
     action.sa_handler = handler;
     sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
+    // Once caught, the next of the same kind ends the process at once, so a
+    // program that cannot get to its loop can still be ended from outside.
+    action.sa_flags = handler == SIG_DFL ? 0 : SA_RESTART | SA_RESETHAND;
     for (const int signal : kEndingSignals)
         sigaction(signal, &action, nullptr);
 }

@@ -11,7 +11,8 @@ namespace vcl {
 // then the process ends by the signal, so the shell sees 130 or 143.
 //
 // The handler only writes the signal's number to a pipe; the loop reads it
-// and ends. Nothing else runs in the handler.
+// and ends. Nothing else runs in the handler. A second signal of the same
+// kind ends the process at once, as if none were caught.
 class EndingSignals {
 public:
     // Catches the signals from now on; one that comes early waits in the pipe.
