@@ -5,7 +5,7 @@
 
 #include "tests/support/EventLoopWait.h"
 #include "vcl/forms/TCustomForm.h"
-#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/internal/MPButtonBar.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 
 #include <chrono>

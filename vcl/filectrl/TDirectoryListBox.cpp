@@ -1,9 +1,9 @@
 #include "vcl/filectrl/TDirectoryListBox.h"
 
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/filectrl/EntryModel.h"
-#include "vcl/filectrl/EntryView.h"
-#include "vcl/filectrl/FolderIcons.h"
+#include "vcl/filectrl/internal/EntryModel.h"
+#include "vcl/filectrl/internal/EntryView.h"
+#include "vcl/filectrl/internal/FolderIcons.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/TFileListBox.h"
 #include "vcl/forms/Dispatch.h"

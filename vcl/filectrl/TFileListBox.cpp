@@ -1,8 +1,8 @@
 #include "vcl/filectrl/TFileListBox.h"
 
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/filectrl/EntryModel.h"
-#include "vcl/filectrl/EntryView.h"
+#include "vcl/filectrl/internal/EntryModel.h"
+#include "vcl/filectrl/internal/EntryView.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/stdctrls/TEdit.h"

@@ -1,7 +1,7 @@
 #include "vcl/forms/TApplication.h"
 
 #include "vcl/forms/Dispatch.h"
-#include "vcl/forms/IconDecode.h"
+#include "vcl/forms/internal/IconDecode.h"
 #include "vcl/system/Messages.h"
 
 #include <QApplication>

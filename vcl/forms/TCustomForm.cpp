@@ -3,7 +3,7 @@
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/FormLoader.h"
-#include "vcl/forms/FormWindow.h"
+#include "vcl/forms/internal/FormWindow.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/menus/TMainMenu.h"
 #include "vcl/resources/Resources.h"
