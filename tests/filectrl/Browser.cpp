@@ -21,12 +21,6 @@
 
 namespace filectrl_tests {
 
-std::vector<std::string>& Reports()
-{
-    static std::vector<std::string> reports;
-    return reports;
-}
-
 const vcl::FormClass& Tbrowseform::GetFormClass() const
 {
     static const vcl::FormClass published = vcl::FormClass("Tbrowseform")

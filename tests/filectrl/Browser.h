@@ -6,6 +6,7 @@
 
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Reports.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
 #include "vcl/filectrl/TDriveComboBox.h"
 #include "vcl/filectrl/TFileListBox.h"
@@ -27,8 +28,7 @@ class QComboBox;
 
 namespace filectrl_tests {
 
-// What the application's default handling has reported, oldest first.
-std::vector<std::string>& Reports();
+using test_support::Reports;
 
 class Tbrowseform : public TForm {
 public:
