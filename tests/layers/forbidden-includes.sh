@@ -29,7 +29,7 @@ forbid() {
 forbid "Qt outside vcl/" "$qt" $(printf '%s\n' $product | grep -vx vcl)
 forbid "a decoder or sound output outside mci/" "$media" $(printf '%s\n' $product | grep -vx mci)
 forbid "the media control interface inside app/" '"mci/' app
-forbid "a component library internal inside app/" '"vcl/[^"]*/internal/' app
+forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
 
 if (( found )); then
     echo "Move the include into its layer, or reach it through the layer above's own names." >&2
