@@ -1,11 +1,13 @@
 // The player window's four handlers, driven through the components that
 // raise their events.
 
-#include "FileDialogAnswer.h"
 #include "ProgramFixture.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "vcl/forms/Dispatch.h"
 
 #include <QTest>
+
+using test_support::FileDialogAnswer;
 
 namespace {
 
@@ -80,7 +82,7 @@ TEST_F(ProgramTest, ADoubleClickOnAFileThatIsNotAudioReportsItAndKeepsThePath)
 
 TEST_F(ProgramTest, TheDialogLoadsTheConfirmedFileAsItWasChosen)
 {
-    FileDialogAnswer answer(Dir() + "/Other.MP3");
+    FileDialogAnswer answer(QString::fromStdString(Dir() + "/Other.MP3"));
     mainform->N1Click(mainform->N1);
     ASSERT_TRUE(answer.Result());
     EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/Other.MP3");
@@ -94,7 +96,7 @@ TEST_F(ProgramTest, CancellingTheDialogLeavesTheFileAndThePlaybackAsTheyWere)
     mainform->FileListBox1DblClick(mainform->FileListBox1);
     mainform->MediaPlayer1->Play();
     ASSERT_EQ(mainform->MediaPlayer1->Mode(), mpPlaying);
-    FileDialogAnswer answer("");
+    FileDialogAnswer answer;
     mainform->N1Click(mainform->N1);
     ASSERT_TRUE(answer.Result());
     EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/song.mp3");
@@ -104,7 +106,7 @@ TEST_F(ProgramTest, CancellingTheDialogLeavesTheFileAndThePlaybackAsTheyWere)
 
 TEST_F(ProgramTest, AFileThatIsNotAudioChosenInTheDialogIsReportedOnce)
 {
-    FileDialogAnswer answer(Dir() + "/notes.mp3");
+    FileDialogAnswer answer(QString::fromStdString(Dir() + "/notes.mp3"));
     vcl::Fire([](TObject* sender) { mainform->N1Click(sender); }, mainform->N1);
     ASSERT_TRUE(answer.Result());
     ASSERT_EQ(reports_.size(), 1u);

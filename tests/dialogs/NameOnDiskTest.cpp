@@ -3,7 +3,7 @@
 // maps back to.
 
 #include "tests/support/TempDir.h"
-#include "vcl/dialogs/NameOnDisk.h"
+#include "vcl/dialogs/internal/NameOnDisk.h"
 #include "vcl/system/Exception.h"
 
 #include <QFile>

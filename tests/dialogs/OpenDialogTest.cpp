@@ -3,7 +3,7 @@
 // also where Qt can show the name only lossily; a name several files show
 // alike is reported, and Escape cancels.
 
-#include "tests/dialogs/DialogAnswer.h"
+#include "tests/support/FileDialogAnswer.h"
 #include "tests/support/TempDir.h"
 #include "vcl/dialogs/TOpenDialog.h"
 #include "vcl/system/Exception.h"
@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-using dialog_tests::DialogAnswer;
+using test_support::FileDialogAnswer;
 
 namespace {
 
@@ -45,9 +45,9 @@ TEST(OpenDialog, ConfirmsTheFileOnDiskForWhatWasTyped)
             std::ofstream(dir / file) << "not audio; the dialog does not look inside";
         }
         TOpenDialog dialog(nullptr);
-        DialogAnswer answer(Shown(dir / c.chosen));
-        EXPECT_TRUE(dialog.Execute()) << c.what << ": " << answer.Problem();
-        EXPECT_EQ(answer.Problem(), "") << c.what;
+        FileDialogAnswer answer(Shown(dir / c.chosen));
+        EXPECT_TRUE(dialog.Execute()) << c.what;
+        EXPECT_TRUE(answer.Result()) << c.what;
         EXPECT_EQ(dialog.GetFileName().str(), (dir / c.chosen).string()) << c.what;
     }
 }
@@ -61,9 +61,9 @@ TEST(OpenDialog, ADoubleClickedEntryIsTheFileOnDisk)
     for (const char* name : {"caf\xe9.mp3", "\xff\xfe tone.mp3", "plain.mp3"})
         std::ofstream(dir / name) << "x";
     TOpenDialog dialog(nullptr);
-    DialogAnswer answer(Shown(dir.path()), "plain.mp3");
-    EXPECT_TRUE(dialog.Execute()) << answer.Problem();
-    EXPECT_EQ(answer.Problem(), "");
+    FileDialogAnswer answer(Shown(dir.path()), "plain.mp3");
+    EXPECT_TRUE(dialog.Execute());
+    EXPECT_TRUE(answer.Result());
     EXPECT_EQ(dialog.GetFileName().str(), (dir / "plain.mp3").string());
 }
 
@@ -73,7 +73,7 @@ TEST(OpenDialog, ANameSeveralFilesShowAlikeIsReportedNotGuessed)
     for (const char* name : {"caf\xe9.mp3", "caf\xe8.mp3"})
         std::ofstream(dir / name) << "x";
     TOpenDialog dialog(nullptr);
-    DialogAnswer answer(Shown(dir / "caf\xe9.mp3"));
+    FileDialogAnswer answer(Shown(dir / "caf\xe9.mp3"));
     try {
         dialog.Execute();
         ADD_FAILURE() << "one of the two files was taken: " << dialog.GetFileName().str();
@@ -81,7 +81,7 @@ TEST(OpenDialog, ANameSeveralFilesShowAlikeIsReportedNotGuessed)
         EXPECT_NE(error.Message.str().find("Cannot tell which file"), std::string::npos) << error.Message.str();
         EXPECT_NE(error.Message.str().find(dir.path().string()), std::string::npos) << error.Message.str();
     }
-    EXPECT_EQ(answer.Problem(), "");
+    EXPECT_TRUE(answer.Result());
     EXPECT_EQ(dialog.GetFileName().str(), "");
 }
 
@@ -91,11 +91,12 @@ TEST(OpenDialog, EscapeCancelsAndKeepsTheLastFile)
     std::ofstream(dir / "a.mp3") << "x";
     TOpenDialog dialog(nullptr);
     {
-        DialogAnswer answer(Shown(dir / "a.mp3"));
-        ASSERT_TRUE(dialog.Execute()) << answer.Problem();
+        FileDialogAnswer answer(Shown(dir / "a.mp3"));
+        ASSERT_TRUE(dialog.Execute());
+        ASSERT_TRUE(answer.Result());
     }
-    DialogAnswer answer(std::nullopt);
+    FileDialogAnswer answer;
     EXPECT_FALSE(dialog.Execute());
-    EXPECT_EQ(answer.Problem(), "");
+    EXPECT_TRUE(answer.Result());
     EXPECT_EQ(dialog.GetFileName().str(), (dir / "a.mp3").string());
 }

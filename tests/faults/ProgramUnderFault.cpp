@@ -1,7 +1,7 @@
 #include "ProgramUnderFault.h"
 
 #include "tests/support/Fixtures.h"
-#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/internal/MPButtonBar.h"
 #include "vcl/mplayer/MPButtonRules.h"
 
 #include <QListView>

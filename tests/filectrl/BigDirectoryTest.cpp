@@ -28,9 +28,9 @@ protected:
     // Made once: creating 100,000 files is the slow part.
     static void SetUpTestSuite()
     {
-        tree = new TempTree;
-        big = tree->Path() + "/big";
-        small = tree->Path() + "/small";
+        tree = new TempDir;
+        big = tree->path().string() + "/big";
+        small = tree->path().string() + "/small";
         MakeDir(big);
         MakeDir(small);
         // Every fifth is no MP3, so the mask has work to do.
@@ -52,12 +52,12 @@ protected:
         form->Show();
     }
 
-    static TempTree* tree;
+    static TempDir* tree;
     static std::string big, small;
     std::unique_ptr<Tbrowseform> form;
 };
 
-TempTree* BigDirectoryTest::tree = nullptr;
+TempDir* BigDirectoryTest::tree = nullptr;
 std::string BigDirectoryTest::big;
 std::string BigDirectoryTest::small;
 

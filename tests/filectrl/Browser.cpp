@@ -8,7 +8,6 @@
 #include <QListView>
 #include <QTest>
 
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -21,12 +20,6 @@
 #include <unistd.h>
 
 namespace filectrl_tests {
-
-std::vector<std::string>& Reports()
-{
-    static std::vector<std::string> reports;
-    return reports;
-}
 
 const vcl::FormClass& Tbrowseform::GetFormClass() const
 {
@@ -145,20 +138,6 @@ void MakeDir(const std::string& path)
 {
     if (::mkdir(path.c_str(), 0755) != 0)
         throw std::runtime_error("cannot make directory " + path);
-}
-
-TempTree::TempTree()
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / "filectrl-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
-        throw std::runtime_error("cannot make a temporary directory");
-    path_ = pattern;
-}
-
-TempTree::~TempTree()
-{
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
 }
 
 ScopedCurrentDirectory::ScopedCurrentDirectory(const std::string& directory)

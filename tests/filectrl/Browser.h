@@ -5,6 +5,8 @@
 // Plus what the tests need around it: reports, directory trees, bounded waits.
 
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/Reports.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
 #include "vcl/filectrl/TDriveComboBox.h"
 #include "vcl/filectrl/TFileListBox.h"
@@ -26,8 +28,7 @@ class QComboBox;
 
 namespace filectrl_tests {
 
-// What the application's default handling has reported, oldest first.
-std::vector<std::string>& Reports();
+using test_support::Reports;
 
 class Tbrowseform : public TForm {
 public:
@@ -73,19 +74,7 @@ void Settle();
 void MakeFile(const std::string& path);
 void MakeDir(const std::string& path);
 
-// A fresh directory under /tmp, removed with everything in it when the object goes.
-class TempTree {
-public:
-    TempTree();
-    ~TempTree();
-    TempTree(const TempTree&) = delete;
-    TempTree& operator=(const TempTree&) = delete;
-
-    const std::string& Path() const noexcept { return path_; }
-
-private:
-    std::string path_;
-};
+using test_support::TempDir;
 
 // The process's current directory, changed for the life of the object.
 class ScopedCurrentDirectory {

@@ -25,7 +25,7 @@ protected:
         Reports().clear();
         form = LoadBrowser();
         form->Show();
-        root = tree.Path();
+        root = tree.path().string();
     }
 
     void Browse(const std::string& directory)
@@ -59,7 +59,7 @@ protected:
         return files;
     }
 
-    TempTree tree;
+    TempDir tree;
     std::string root;
     std::unique_ptr<Tbrowseform> form;
 };

@@ -21,7 +21,7 @@ protected:
     void SetUp() override
     {
         Reports().clear();
-        root = tree.Path();
+        root = tree.path().string();
         for (const char* drive : {"stick", "share"}) {
             MakeDir(root + "/" + drive);
             MakeFile(root + "/" + drive + "/" + drive + ".mp3");
@@ -39,7 +39,7 @@ protected:
         ASSERT_TRUE(WaitListed(*form));
     }
 
-    TempTree tree;
+    TempDir tree;
     std::string root;
     std::vector<vcl::Drive> mounted;
     std::unique_ptr<Tbrowseform> form;

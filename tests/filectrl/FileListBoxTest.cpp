@@ -26,7 +26,7 @@ protected:
         form->Show();
     }
 
-    std::string Path(const std::string& name) const { return JoinPath(tree.Path(), name); }
+    std::string Path(const std::string& name) const { return JoinPath(tree.path().string(), name); }
     static std::string JoinPath(const std::string& directory, const std::string& name) { return directory + "/" + name; }
 
     // Opens `directory` in the directory list and waits for both lists.
@@ -53,7 +53,7 @@ protected:
         return -1;
     }
 
-    TempTree tree;
+    TempDir tree;
     std::unique_ptr<Tbrowseform> form;
 };
 
@@ -68,7 +68,7 @@ TEST_F(FileListBoxTest, MaskAndFileTypeChooseTheEntries)
     ASSERT_EQ(symlink("song.mp3", Path("link.mp3").c_str()), 0);
     ASSERT_EQ(symlink("missing", Path("dead.mp3").c_str()), 0);
     ASSERT_EQ(symlink("sub", Path("linked").c_str()), 0);
-    Browse(tree.Path());
+    Browse(tree.path().string());
 
     struct Case {
         const char* mask;
@@ -142,7 +142,7 @@ TEST_F(FileListBoxTest, TheCurrentEntryGoesToTheEditBoxAndOnlyADoubleClickRaises
     for (const char* file : {"a.mp3", "b.mp3", "c.mp3"})
         MakeFile(Path(file));
     MakeDir(Path("d.mp3"));
-    Browse(tree.Path());
+    Browse(tree.path().string());
     form->edits.clear();
 
     ClickRow(form->FileListBox1, RowOf("b.mp3"));
@@ -169,7 +169,7 @@ TEST_F(FileListBoxTest, TheCurrentEntryGoesToTheEditBoxAndOnlyADoubleClickRaises
 TEST_F(FileListBoxTest, TypingInTheEditBoxRunsItsEventAndChangesNothingElse)
 {
     MakeFile(Path("a.mp3"));
-    Browse(tree.Path());
+    Browse(tree.path().string());
     form->edits.clear();
     auto rows = Rows();
 
@@ -177,8 +177,8 @@ TEST_F(FileListBoxTest, TypingInTheEditBoxRunsItsEventAndChangesNothingElse)
     EXPECT_EQ(form->edits, (std::vector<std::string>{"*.MP3x", "*.MP3xy"}));
     Settle();
     EXPECT_EQ(form->FileListBox1->Mask().str(), "*.MP3");
-    EXPECT_EQ(form->FileListBox1->Directory().str(), tree.Path());
-    EXPECT_EQ(form->DirectoryListBox1->Directory().str(), tree.Path());
+    EXPECT_EQ(form->FileListBox1->Directory().str(), tree.path().string());
+    EXPECT_EQ(form->DirectoryListBox1->Directory().str(), tree.path().string());
     EXPECT_EQ(Rows(), rows);
 }
 
@@ -186,7 +186,7 @@ TEST_F(FileListBoxTest, SeveralEntriesCanBeSelectedOnlyWithMultiSelect)
 {
     for (const char* file : {"a.mp3", "b.mp3", "c.mp3", "d.mp3"})
         MakeFile(Path(file));
-    Browse(tree.Path());
+    Browse(tree.path().string());
     ASSERT_TRUE(form->FileListBox1->MultiSelect());
 
     ClickRow(form->FileListBox1, 0);
@@ -209,13 +209,13 @@ TEST_F(FileListBoxTest, TheLinksRunOneWayOnly)
 {
     MakeDir(Path("other"));
     MakeFile(Path("other/x.mp3"));
-    Browse(tree.Path());
+    Browse(tree.path().string());
     int drive = form->DriveComboBox1->ItemIndex();
     std::string label = form->Label1->GetText().str();
 
     form->FileListBox1->SetDirectory(Path("other"));
     ASSERT_TRUE(WaitListed(*form));
-    EXPECT_EQ(form->DirectoryListBox1->Directory().str(), tree.Path());
+    EXPECT_EQ(form->DirectoryListBox1->Directory().str(), tree.path().string());
     EXPECT_EQ(form->Label1->GetText().str(), label);
 
     form->Edit1->SetText("*.txt");

@@ -20,13 +20,13 @@ protected:
     void SetUp() override
     {
         Reports().clear();
-        root = tree.Path();
+        root = tree.path().string();
         MakeDir(root + "/albums");
         for (const char* file : {"one.mp3", "Two.MP3", "cover.jpg"})
             MakeFile(root + "/" + file);
     }
 
-    TempTree tree;
+    TempDir tree;
     std::string root;
 };
 

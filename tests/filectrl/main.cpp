@@ -3,6 +3,7 @@
 
 #include "tests/filectrl/Browser.h"
 #include "tests/support/GuiTestMain.h"
+#include "tests/support/Reports.h"
 #include "vcl/forms/TApplication.h"
 
 #include <gtest/gtest.h>
@@ -11,8 +12,7 @@ int main(int argc, char** argv)
 {
     return test_support::RunGuiTests(argc, argv, [] {
         TApplication application;
-        application.SetReporter(
-            [](const AnsiString&, const AnsiString& message) { filectrl_tests::Reports().push_back(message.str()); });
+        test_support::CaptureReports(application, test_support::Reports());
         return RUN_ALL_TESTS();
     });
 }

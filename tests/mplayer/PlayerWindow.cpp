@@ -14,12 +14,6 @@
 
 namespace mplayer_tests {
 
-std::vector<std::string>& Reports()
-{
-    static std::vector<std::string> reports;
-    return reports;
-}
-
 std::string StoredPlayerObject()
 {
     std::ifstream file(TOLVAR_PLAYER_FORM);

@@ -4,8 +4,9 @@
 // program's own form description. Plus the waits the tests need, each bounded.
 
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/Reports.h"
 #include "vcl/forms/TCustomForm.h"
-#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/internal/MPButtonBar.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 
 #include <chrono>
@@ -16,8 +17,7 @@
 
 namespace mplayer_tests {
 
-// What the application's default handling has reported, oldest first.
-std::vector<std::string>& Reports();
+using test_support::Reports;
 
 // The "object MediaPlayer1: TMediaPlayer ... end" block of the program's player window.
 std::string StoredPlayerObject();

@@ -4,6 +4,7 @@
 
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/GuiTestMain.h"
+#include "tests/support/Reports.h"
 #include "vcl/forms/TApplication.h"
 
 #include <QByteArray>
@@ -25,8 +26,7 @@ int main(int argc, char** argv)
 
     int status = test_support::RunGuiTests(argc, argv, [] {
         TApplication application;
-        application.SetReporter(
-            [](const AnsiString&, const AnsiString& message) { mplayer_tests::Reports().push_back(message.str()); });
+        test_support::CaptureReports(application, test_support::Reports());
         return RUN_ALL_TESTS();
     });
     std::filesystem::remove(sound);

@@ -1,5 +1,5 @@
 #pragma once
-// Bytes written the way the format notes write them: hex pairs, and 'quoted
+// Bytes written so a reader can check them by eye: hex pairs, and 'quoted
 // ASCII' for characters. Length bytes are spelled out in hex, as in "05 'Color'".
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include "Fixture.h"
 
+#include "tests/support/TempDir.h"
 #include "vcl/stream/FormStream.h"
 
 #include <gtest/gtest.h>
@@ -42,9 +43,8 @@ std::string Slurp(const fs::path& path)
 
 class FormconvTest : public testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("formconv-test-" + std::to_string(getpid()));
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    test_support::TempDir temp;
+    const fs::path& dir = temp.path();
 };
 
 TEST_F(FormconvTest, TextToBinaryAndBackGivesTheSameFiles)

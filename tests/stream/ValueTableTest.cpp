@@ -30,7 +30,7 @@ std::string LongStringText()
 std::string LongStringBytes() { return "01 'V' 0C 00 01 00 00 '" + std::string(256, 'x') + "'"; }
 
 const ValueCase ValueCases[] = {
-    // The four examples of the format notes.
+    // One of each kind the program's own forms hold.
     {"ColorIdent", "Color = clBtnFace", "05 'Color' 07 09 'clBtnFace'"},
     {"FontHeightInt8", "Font.Height = -11", "0B 'Font.Height' 02 F5"},
     {"LeftInt16", "Left = 254", "04 'Left' 03 FE 00"},

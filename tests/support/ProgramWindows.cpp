@@ -3,13 +3,13 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "tests/support/Reports.h"
 
 namespace test_support {
 
 ProgramWindows::ProgramWindows(std::vector<std::string>& reports) : application_(std::make_unique<TApplication>())
 {
-    application_->SetReporter(
-        [&reports](const AnsiString&, const AnsiString& message) { reports.push_back(message.str()); });
+    CaptureReports(*application_, reports);
     application_->Initialize();
     application_->CreateForm(&mainform);
     application_->CreateForm(&openform);

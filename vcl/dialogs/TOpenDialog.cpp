@@ -1,7 +1,7 @@
 #include "vcl/dialogs/TOpenDialog.h"
 
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/dialogs/OpenFileDialog.h"
+#include "vcl/dialogs/internal/OpenFileDialog.h"
 #include "vcl/forms/TCustomForm.h"
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}

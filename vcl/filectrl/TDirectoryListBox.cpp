@@ -1,9 +1,9 @@
 #include "vcl/filectrl/TDirectoryListBox.h"
 
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/filectrl/EntryModel.h"
-#include "vcl/filectrl/EntryView.h"
-#include "vcl/filectrl/FolderIcons.h"
+#include "vcl/filectrl/internal/EntryModel.h"
+#include "vcl/filectrl/internal/EntryView.h"
+#include "vcl/filectrl/internal/FolderIcons.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/TFileListBox.h"
 #include "vcl/forms/Dispatch.h"
@@ -27,19 +27,11 @@ constexpr int kLabelGap = 4;
 
 } // namespace
 
-TDirectoryListBox::TDirectoryListBox(TComponent* AOwner)
-    : TControl(AOwner),
-      view_(MakeWidget<vcl::EntryView>()),
-      model_(new vcl::EntryModel(view_)),
-      lister_({[this](vcl::DirectoryLister::Batch& entries, std::size_t remaining) { Receive(entries, remaining); }, {}}),
-      slots_(std::make_unique<QObject>()),
-      directory_(vcl::StartingDirectory())
+TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TEntryListBox(AOwner)
 {
-    model_->SetFolderIcons(vcl::ClosedFolderIcon(), vcl::OpenFolderIcon());
-    view_->setModel(model_);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    view_->onEnter = [this](const QModelIndex& index) { vcl::Guarded([&] { Open(index); }); };
-    QObject::connect(view_, &QAbstractItemView::doubleClicked, slots_.get(),
+    Model().SetFolderIcons(vcl::ClosedFolderIcon(), vcl::OpenFolderIcon());
+    View().onEnter = [this](const QModelIndex& index) { vcl::Guarded([&] { Open(index); }); };
+    QObject::connect(&View(), &QAbstractItemView::doubleClicked, Slots(),
                      [this](const QModelIndex& index) { vcl::Guarded([&] { Open(index); }); });
 }
 
@@ -48,52 +40,45 @@ TDirectoryListBox::~TDirectoryListBox() = default;
 void TDirectoryListBox::SetDirectory(const AnsiString& directory)
 {
     std::string path = vcl::NormalPath(directory.str());
-    if (Loading()) {
-        directory_ = path;
-        return;
-    }
+    if (Loading())
+        return KeepDirectory(path);
     List(path);
     ShowInLabel();
     if (fileList_)
-        fileList_->SetDirectory(directory_);
+        fileList_->SetDirectory(Directory());
 }
 
 void TDirectoryListBox::SetDirLabel(TLabel* label)
 {
     dirLabel_ = label;
-    if (listed_ && !Loading())
+    if (Listed() && !Loading())
         ShowInLabel();
 }
 
 void TDirectoryListBox::SetFileList(TFileListBox* fileList)
 {
     fileList_ = fileList;
-    if (fileList_ && listed_ && !Loading())
-        fileList_->SetDirectory(directory_);
+    if (fileList_ && Listed() && !Loading())
+        fileList_->SetDirectory(Directory());
 }
-
-int TDirectoryListBox::ItemHeight() const noexcept { return view_->ItemHeight(); }
-void TDirectoryListBox::SetItemHeight(int height) { view_->SetItemHeight(height); }
-
-int TDirectoryListBox::Count() const noexcept { return model_->Count(); }
 
 AnsiString TDirectoryListBox::Items(int index) const
 {
-    return model_->Row(index).name;
+    return Model().Row(index).name;
 }
 
 AnsiString TDirectoryListBox::PathOf(int index) const
 {
     if (index < levels_)
-        return vcl::PathLevels(directory_.str()).at(static_cast<std::size_t>(index));
-    return vcl::JoinPath(directory_.str(), model_->Row(index).name);
+        return vcl::PathLevels(Directory().str()).at(static_cast<std::size_t>(index));
+    return vcl::JoinPath(Directory().str(), Model().Row(index).name);
 }
 
 // Setting up the links fills the controls: the label and the file list show
 // the directory as soon as the form is built.
 void TDirectoryListBox::Loaded()
 {
-    vcl::Guarded([this] { SetDirectory(directory_); });
+    vcl::Guarded([this] { SetDirectory(Directory()); });
 }
 
 void TDirectoryListBox::Notification(TComponent* component, TOperation operation)
@@ -109,16 +94,13 @@ void TDirectoryListBox::Notification(TComponent* component, TOperation operation
 void TDirectoryListBox::List(const std::string& directory)
 {
     auto opened = vcl::OpenDirectory::Open(directory); // throws before anything changes
-    directory_ = directory;
-    listed_ = true;
     std::vector<std::string> levels = vcl::PathLevels(directory);
     levels_ = static_cast<int>(levels.size());
     std::vector<vcl::EntryRow> rows;
     for (std::size_t level = 0; level < levels.size(); ++level)
         rows.push_back({vcl::LastName(levels[level]), false, true, static_cast<unsigned char>(level)});
-    model_->Reset(std::move(rows));
-    view_->setCurrentIndex(model_->index(DirectoryRow()));
-    lister_.Start(std::move(opened), SubdirectoryRule());
+    StartListing(std::move(opened), directory, std::move(rows), SubdirectoryRule());
+    View().setCurrentIndex(Model().index(DirectoryRow()));
 }
 
 void TDirectoryListBox::Open(const QModelIndex& index)
@@ -127,15 +109,9 @@ void TDirectoryListBox::Open(const QModelIndex& index)
         SetDirectory(PathOf(index.row()));
 }
 
-void TDirectoryListBox::Receive(vcl::DirectoryLister::Batch& entries, std::size_t remaining)
+vcl::EntryRow TDirectoryListBox::RowOf(vcl::DirectoryEntry& entry) const
 {
-    model_->Reserve(model_->Count() + remaining);
-    auto indent = static_cast<unsigned char>(levels_);
-    std::vector<vcl::EntryRow> rows;
-    rows.reserve(entries.size());
-    for (auto& entry : entries)
-        rows.push_back({std::move(entry.name), false, false, indent});
-    model_->Append(std::move(rows));
+    return {std::move(entry.name), false, false, static_cast<unsigned char>(levels_)};
 }
 
 void TDirectoryListBox::ShowInLabel()
@@ -143,7 +119,7 @@ void TDirectoryListBox::ShowInLabel()
     if (!dirLabel_)
         return;
     dirLabel_->SetRoom(LabelRoom());
-    dirLabel_->SetText(directory_);
+    dirLabel_->SetText(Directory());
 }
 
 // From the label's left edge to the file list, when the file list lies to its

@@ -1,8 +1,8 @@
 #include "vcl/filectrl/TFileListBox.h"
 
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/filectrl/EntryModel.h"
-#include "vcl/filectrl/EntryView.h"
+#include "vcl/filectrl/internal/EntryModel.h"
+#include "vcl/filectrl/internal/EntryView.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/stdctrls/TEdit.h"
@@ -13,19 +13,11 @@ constexpr std::string_view kParent = "..";
 
 } // namespace
 
-TFileListBox::TFileListBox(TComponent* AOwner)
-    : TControl(AOwner),
-      view_(MakeWidget<vcl::EntryView>()),
-      model_(new vcl::EntryModel(view_)),
-      lister_({[this](vcl::DirectoryLister::Batch& entries, std::size_t remaining) { Receive(entries, remaining); }, {}}),
-      slots_(std::make_unique<QObject>()),
-      directory_(vcl::StartingDirectory())
+TFileListBox::TFileListBox(TComponent* AOwner) : TEntryListBox(AOwner)
 {
-    view_->setModel(model_);
-    view_->setSelectionMode(QAbstractItemView::SingleSelection);
-    QObject::connect(view_->selectionModel(), &QItemSelectionModel::currentChanged, slots_.get(),
+    QObject::connect(View().selectionModel(), &QItemSelectionModel::currentChanged, Slots(),
                      [this] { vcl::Guarded([this] { CurrentChanged(); }); });
-    QObject::connect(view_, &QAbstractItemView::doubleClicked, slots_.get(),
+    QObject::connect(&View(), &QAbstractItemView::doubleClicked, Slots(),
                      [this] { vcl::Fire(onDblClick_, this); });
 }
 
@@ -34,10 +26,8 @@ TFileListBox::~TFileListBox() = default;
 void TFileListBox::SetDirectory(const AnsiString& directory)
 {
     std::string path = vcl::NormalPath(directory.str());
-    if (Loading()) {
-        directory_ = path;
-        return;
-    }
+    if (Loading())
+        return KeepDirectory(path);
     List(path);
 }
 
@@ -56,12 +46,9 @@ void TFileListBox::SetFileType(unsigned fileType)
 void TFileListBox::SetMultiSelect(bool multiSelect)
 {
     multiSelect_ = multiSelect;
-    view_->setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
+    View().setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
                                         : QAbstractItemView::SingleSelection);
 }
-
-int TFileListBox::ItemHeight() const noexcept { return view_->ItemHeight(); }
-void TFileListBox::SetItemHeight(int height) { view_->SetItemHeight(height); }
 
 void TFileListBox::SetFileEdit(TEdit* edit)
 {
@@ -76,47 +63,45 @@ AnsiString TFileListBox::GetFileName() const
     return row < 0 ? AnsiString() : AnsiString(PathOf(row));
 }
 
-int TFileListBox::Count() const noexcept { return model_->Count(); }
-
 AnsiString TFileListBox::Items(int index) const
 {
-    const vcl::EntryRow& row = model_->Row(index);
+    const vcl::EntryRow& row = Model().Row(index);
     return row.bracketed ? AnsiString("[" + row.name + "]") : AnsiString(row.name);
 }
 
 int TFileListBox::ItemIndex() const
 {
-    QModelIndex current = view_->currentIndex();
+    QModelIndex current = View().currentIndex();
     return current.isValid() ? current.row() : -1;
 }
 
 void TFileListBox::SetItemIndex(int index)
 {
     if (index < 0) {
-        view_->selectionModel()->clearCurrentIndex();
+        View().selectionModel()->clearCurrentIndex();
         return;
     }
-    model_->ShowUpTo(index + 1);
-    view_->setCurrentIndex(model_->index(index));
+    Model().ShowUpTo(index + 1);
+    View().setCurrentIndex(Model().index(index));
 }
 
 bool TFileListBox::Selected(int index) const
 {
-    return view_->selectionModel()->isSelected(model_->index(index));
+    return View().selectionModel()->isSelected(Model().index(index));
 }
 
 void TFileListBox::SetSelected(int index, bool selected)
 {
-    model_->ShowUpTo(index + 1);
-    view_->selectionModel()->select(model_->index(index),
+    Model().ShowUpTo(index + 1);
+    View().selectionModel()->select(Model().index(index),
                                     selected ? QItemSelectionModel::Select : QItemSelectionModel::Deselect);
 }
 
 void TFileListBox::Loaded()
 {
     // A directory list linked to this one may have listed it already.
-    if (!listed_)
-        vcl::Guarded([this] { List(directory_.str()); });
+    if (!Listed())
+        vcl::Guarded([this] { List(Directory().str()); });
 }
 
 void TFileListBox::Notification(TComponent* component, TOperation operation)
@@ -128,31 +113,23 @@ void TFileListBox::Notification(TComponent* component, TOperation operation)
 void TFileListBox::List(const std::string& directory)
 {
     auto opened = vcl::OpenDirectory::Open(directory); // throws before anything changes
-    directory_ = directory;
-    listed_ = true;
     vcl::ListingRule rule{vcl::FileMask(mask_.str()), fileType_};
     std::vector<vcl::EntryRow> rows;
     if (directory != "/" && (fileType_ & ftDirectory) && rule.mask.Matches(kParent))
         rows.push_back({std::string(kParent), true});
-    model_->Reset(std::move(rows));
-    lister_.Start(std::move(opened), std::move(rule));
+    StartListing(std::move(opened), directory, std::move(rows), std::move(rule));
     CurrentChanged();
 }
 
 void TFileListBox::Relist()
 {
-    if (listed_ && !Loading())
-        List(directory_.str());
+    if (Listed() && !Loading())
+        List(Directory().str());
 }
 
-void TFileListBox::Receive(vcl::DirectoryLister::Batch& entries, std::size_t remaining)
+vcl::EntryRow TFileListBox::RowOf(vcl::DirectoryEntry& entry) const
 {
-    model_->Reserve(model_->Count() + remaining);
-    std::vector<vcl::EntryRow> rows;
-    rows.reserve(entries.size());
-    for (auto& entry : entries)
-        rows.push_back({std::move(entry.name), entry.kind == vcl::EntryKind::Directory});
-    model_->Append(std::move(rows));
+    return {std::move(entry.name), entry.kind == vcl::EntryKind::Directory};
 }
 
 // The edit box shows the current entry's name, or the mask when none is current.
@@ -161,15 +138,15 @@ void TFileListBox::CurrentChanged()
     if (!fileEdit_)
         return;
     int row = ItemIndex();
-    fileEdit_->SetText(row < 0 ? mask_ : AnsiString(model_->Row(row).name));
+    fileEdit_->SetText(row < 0 ? mask_ : AnsiString(Model().Row(row).name));
 }
 
 std::string TFileListBox::PathOf(int row) const
 {
-    const vcl::EntryRow& entry = model_->Row(row);
+    const vcl::EntryRow& entry = Model().Row(row);
     if (entry.bracketed && entry.name == kParent)
-        return vcl::ParentPath(directory_.str());
-    return vcl::JoinPath(directory_.str(), entry.name);
+        return vcl::ParentPath(Directory().str());
+    return vcl::JoinPath(Directory().str(), entry.name);
 }
 
 const vcl::PropertyTable& TFileListBox::ClassProperties()

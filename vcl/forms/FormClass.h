@@ -24,11 +24,15 @@ public:
     template <class F, class C>
     FormClass&& Field(std::string name, C* F::*member) &&
     {
-        fields_.push_back({std::move(name), [member](TCustomForm& form, TComponent* component) {
+        fields_.push_back({std::move(name),
+                           [member](TCustomForm& form, TComponent* component) {
                                auto* typed = dynamic_cast<C*>(component);
                                if (!typed)
                                    throw Exception(msg::MemberOfAnotherKind());
                                static_cast<F&>(form).*member = typed;
+                           },
+                           [member](const TCustomForm& form) {
+                               return static_cast<const F&>(form).*member != nullptr;
                            }});
         return std::move(*this);
     }
@@ -45,6 +49,8 @@ public:
 
     // Sets the member named `name` to `component`; a name without a member is fine.
     void AssignField(TCustomForm& form, const std::string& name, TComponent* component) const;
+    // The members no component has filled, in the order the class declares them.
+    std::vector<std::string> UnfilledFields(const TCustomForm& form) const;
     // The handler named `name` bound to `form`; empty when the class has none.
     TNotifyEvent FindMethod(TCustomForm& form, const std::string& name) const;
 
@@ -52,6 +58,7 @@ private:
     struct FieldEntry {
         std::string name;
         std::function<void(TCustomForm&, TComponent*)> assign;
+        std::function<bool(const TCustomForm&)> filled;
     };
     struct MethodEntry {
         std::string name;

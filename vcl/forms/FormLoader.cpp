@@ -35,6 +35,7 @@ public:
         for (const auto& child : root.children)
             Create(form_, child);
         ResolveReferences();
+        CheckFieldsFilled();
         FinishLoading();
     }
 
@@ -133,6 +134,16 @@ private:
             } catch (const Exception& error) {
                 Fail(fixup.property, error.Message.str());
             }
+        }
+    }
+
+    // A member left empty would be a null pointer met only when a handler runs.
+    void CheckFieldsFilled()
+    {
+        property_.clear();
+        for (const auto& field : form_.GetFormClass().UnfilledFields(form_)) {
+            component_ = field;
+            Fail("", msg::NoComponentFillsMember());
         }
     }
 

@@ -1,7 +1,8 @@
 #include "vcl/forms/TApplication.h"
 
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
-#include "vcl/forms/IconDecode.h"
+#include "vcl/forms/internal/IconDecode.h"
 #include "vcl/system/Messages.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ void TApplication::HandleException(const std::exception_ptr& error) noexcept
 void TApplication::DefaultReport(const AnsiString& title, const AnsiString& message)
 {
     QWidget* parent = mainForm_ && mainForm_->Visible() ? mainForm_->Widget() : nullptr;
-    QMessageBox::critical(parent, QString::fromUtf8(title.c_str()), QString::fromUtf8(message.c_str()));
+    QMessageBox::critical(parent, vcl::ToQString(title), vcl::ToQString(message));
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation)

@@ -1,9 +1,10 @@
 #include "vcl/forms/TCustomForm.h"
 
 #include "vcl/classes/PropertyTable.h"
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/FormLoader.h"
-#include "vcl/forms/FormWindow.h"
+#include "vcl/forms/internal/FormWindow.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/menus/TMainMenu.h"
 #include "vcl/resources/Resources.h"
@@ -59,7 +60,7 @@ bool TCustomForm::Visible() const { return window_->isVisible(); }
 void TCustomForm::SetText(const AnsiString& caption)
 {
     caption_ = caption;
-    window_->setWindowTitle(QString::fromUtf8(caption.c_str(), caption.Length()));
+    window_->setWindowTitle(vcl::ToQString(caption));
 }
 
 void TCustomForm::SetBounds(int left, int top, int width, int height)

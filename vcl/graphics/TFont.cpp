@@ -1,6 +1,7 @@
 #include "vcl/graphics/TFont.h"
 
 #include "vcl/classes/PropertyTable.h"
+#include "vcl/classes/internal/QtString.h"
 
 #include <QFont>
 #include <QString>
@@ -42,7 +43,7 @@ QFont TFont::ToQFont() const
     // Asking whether the family exists would load the whole font database at
     // start-up; fontconfig falls back to the sans font by itself.
     QFont font;
-    font.setFamilies(QStringList{QString::fromUtf8(name_.c_str()), QStringLiteral("sans-serif")});
+    font.setFamilies(QStringList{vcl::ToQString(name_), QStringLiteral("sans-serif")});
     font.setStyleHint(QFont::SansSerif);
     // A negative height is the character height without leading: Qt's pixel size.
     font.setPixelSize(height_ < 0 ? -height_ : (height_ > 0 ? height_ : 11));

@@ -1,6 +1,7 @@
 #include "vcl/menus/TMainMenu.h"
 
 #include "vcl/classes/PropertyTable.h"
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
 
 #include <QAction>
@@ -33,7 +34,7 @@ TMenuItem::~TMenuItem() = default;
 void TMenuItem::SetCaption(const AnsiString& caption)
 {
     caption_ = caption;
-    action_->setText(QString::fromUtf8(caption.c_str(), caption.Length()));
+    action_->setText(vcl::ToQString(caption));
 }
 
 void TMenuItem::Click()

@@ -1,6 +1,6 @@
 #include "vcl/mplayer/MPAccessible.h"
 
-#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/internal/MPButtonBar.h"
 
 #include <QAccessibleActionInterface>
 #include <QAccessibleWidget>

@@ -2,10 +2,10 @@
 
 #include "mci/Player.h"
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/internal/MPButtonBar.h"
 #include "vcl/mplayer/MPButtonRules.h"
 #include "vcl/mplayer/MPDeviceError.h"
-#include "vcl/mplayer/MPEventBridge.h"
+#include "vcl/mplayer/internal/MPEventBridge.h"
 #include "vcl/mpris/MprisLink.h"
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner)

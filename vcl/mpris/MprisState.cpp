@@ -1,6 +1,6 @@
 #include "vcl/mpris/MprisState.h"
 
-#include "vcl/filectrl/DisplayName.h"
+#include "vcl/filectrl/internal/DisplayName.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/mplayer/MPButtonRules.h"
 #include "vcl/mplayer/TMediaPlayer.h"

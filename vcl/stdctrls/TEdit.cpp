@@ -1,6 +1,7 @@
 #include "vcl/stdctrls/TEdit.h"
 
 #include "vcl/classes/PropertyTable.h"
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
 
 #include <QLineEdit>
@@ -15,7 +16,7 @@ void TEdit::SetText(const AnsiString& text)
     bool changed = text != text_;
     text_ = text;
     settingText_ = true;
-    edit_->setText(QString::fromUtf8(text.c_str(), text.Length()));
+    edit_->setText(vcl::ToQString(text));
     settingText_ = false;
     if (changed)
         vcl::Fire(onChange_, this);
@@ -25,7 +26,7 @@ void TEdit::Typed(const QString& text)
 {
     if (settingText_)
         return;
-    text_ = AnsiString(text.toUtf8().toStdString());
+    text_ = vcl::FromQString(text);
     vcl::Fire(onChange_, this);
 }
 

@@ -1,6 +1,7 @@
 #include "vcl/stdctrls/TLabel.h"
 
 #include "vcl/classes/PropertyTable.h"
+#include "vcl/classes/internal/QtString.h"
 
 #include <QFontMetrics>
 #include <QLabel>
@@ -24,7 +25,7 @@ void TLabel::SetRoom(int width)
 
 void TLabel::Refresh()
 {
-    QString text = QString::fromUtf8(caption_.c_str(), caption_.Length());
+    QString text = vcl::ToQString(caption_);
     QFontMetrics metrics(label_->font());
     if (room_ > 0)
         text = metrics.elidedText(text, Qt::ElideMiddle, room_);

@@ -24,8 +24,8 @@ std::vector<std::uint8_t> WriteBinary(const Object& root);
 // fileName only labels error messages ("Unit2.dfm, line 12: ...").
 Object ParseText(std::string_view text, std::string_view fileName);
 
-// The text form: two-space indent, one property a line. Values the notes leave
-// without a spelling (the floating and currency tags, UTF8String, 8-bit strings
+// The text form: two-space indent, one property a line. Values the text form
+// has no spelling of their own for (the floating and currency tags, UTF8String, 8-bit strings
 // with bytes above 127, WStrings of plain ASCII) are spelled so that ParseText
 // gives back the same tags: NumberSpelling.h and StringSpelling.h list them.
 std::string WriteText(const Object& root);

@@ -94,6 +94,12 @@ std::string UnnamedComponent(std::string_view className)
 }
 
 std::string NameUsedTwice() { return "the name is used twice"; }
+
+std::string NoComponentFillsMember()
+{
+    return "the window has a member of this name, but the form has no component to fill it";
+}
+
 std::string NoSuchProperty() { return "there is no such property"; }
 std::string PropertyTakesNoValue() { return "the property holds an object and takes no value of its own"; }
 

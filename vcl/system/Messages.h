@@ -51,6 +51,7 @@ std::string WrongFormClass(std::string_view described, std::string_view expected
 std::string NoComponentKind(std::string_view className);
 std::string UnnamedComponent(std::string_view className);
 std::string NameUsedTwice();
+std::string NoComponentFillsMember();
 std::string NoSuchProperty();
 std::string PropertyTakesNoValue();
 std::string PropertyHoldsNoObject(std::string_view subProperty);

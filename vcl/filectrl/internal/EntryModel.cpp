@@ -1,6 +1,6 @@
-#include "vcl/filectrl/EntryModel.h"
+#include "vcl/filectrl/internal/EntryModel.h"
 
-#include "vcl/filectrl/DisplayName.h"
+#include "vcl/filectrl/internal/DisplayName.h"
 
 #include <algorithm>
 #include <iterator>

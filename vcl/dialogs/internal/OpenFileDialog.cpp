@@ -1,6 +1,6 @@
-#include "vcl/dialogs/OpenFileDialog.h"
+#include "vcl/dialogs/internal/OpenFileDialog.h"
 
-#include "vcl/dialogs/NameOnDisk.h"
+#include "vcl/dialogs/internal/NameOnDisk.h"
 #include "vcl/system/Exception.h"
 
 #include <QFile>

@@ -1,16 +1,17 @@
-#include "tests/dialogs/DialogAnswer.h"
+#include "tests/support/FileDialogAnswer.h"
+
+#include "tests/support/Wait.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QFileDialog>
+#include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QTest>
 
-namespace dialog_tests {
+namespace test_support {
 namespace {
-
-constexpr int kDeadlineMs = 5000;
 
 // The input goes in from the event loop, not from this timer's own call: what
 // it opens (a message box) runs a loop of its own, in which the timer must go on.
@@ -29,21 +30,23 @@ QAbstractItemView* VisibleList(QFileDialog& dialog)
 
 } // namespace
 
-DialogAnswer::DialogAnswer(std::optional<QString> name) : name_(std::move(name)) { Start(); }
+FileDialogAnswer::FileDialogAnswer() { Start(); }
 
-DialogAnswer::DialogAnswer(QString folder, QString entry) : name_(std::move(folder)), entry_(std::move(entry))
+FileDialogAnswer::FileDialogAnswer(QString name) : name_(std::move(name)) { Start(); }
+
+FileDialogAnswer::FileDialogAnswer(QString folder, QString entry) : name_(std::move(folder)), entry_(std::move(entry))
 {
     Start();
 }
 
-void DialogAnswer::Start()
+void FileDialogAnswer::Start()
 {
     clock_.start();
     QObject::connect(&timer_, &QTimer::timeout, [this] { Step(); });
     timer_.start(20);
 }
 
-void DialogAnswer::Step()
+void FileDialogAnswer::Step()
 {
     QWidget* modal = QApplication::activeModalWidget();
     if (auto* box = qobject_cast<QMessageBox*>(modal))
@@ -51,7 +54,7 @@ void DialogAnswer::Step()
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     if (answered_ && !dialog)
         return timer_.stop();
-    if (clock_.elapsed() > kDeadlineMs) {
+    if (clock_.elapsed() > kPatience.count()) {
         return GiveUp(answered_ ? "the dialog stayed open after the answer"
                       : typed_  ? "the dialog's list never showed " + entry_->toStdString()
                                 : "no file dialog came up");
@@ -60,7 +63,15 @@ void DialogAnswer::Step()
         Answer(*dialog);
 }
 
-void DialogAnswer::Answer(QFileDialog& dialog)
+testing::AssertionResult FileDialogAnswer::Result() const
+{
+    if (answered_ && problem_.empty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "answering the file dialog with \"" << name_.value_or("Escape").toStdString()
+                                       << "\": " << (problem_.empty() ? "no file dialog came up" : problem_);
+}
+
+void FileDialogAnswer::Answer(QFileDialog& dialog)
 {
     if (typed_) {
         answered_ = DoubleClickEntry(dialog);
@@ -73,13 +84,16 @@ void DialogAnswer::Answer(QFileDialog& dialog)
     auto* edit = dialog.findChild<QLineEdit*>("fileNameEdit");
     if (!edit)
         return GiveUp("the dialog has no file-name box");
+    // A selection left in its list from before would win over what is typed.
+    if (auto* list = VisibleList(dialog))
+        list->selectionModel()->clearSelection();
     edit->setFocus();
     edit->setText(*name_);
     Post(edit, Qt::Key_Return);
 }
 
 // False while the list is still being filled in from the folder.
-bool DialogAnswer::DoubleClickEntry(QFileDialog& dialog)
+bool FileDialogAnswer::DoubleClickEntry(QFileDialog& dialog)
 {
     QAbstractItemView* view = VisibleList(dialog);
     if (!view)
@@ -101,7 +115,7 @@ bool DialogAnswer::DoubleClickEntry(QFileDialog& dialog)
     return false;
 }
 
-void DialogAnswer::GiveUp(const std::string& why)
+void FileDialogAnswer::GiveUp(const std::string& why)
 {
     problem_ = why;
     timer_.stop();
@@ -110,4 +124,4 @@ void DialogAnswer::GiveUp(const std::string& why)
             dialog->reject();
 }
 
-} // namespace dialog_tests
+} // namespace test_support

@@ -1,4 +1,4 @@
-#include "vcl/filectrl/FolderIcons.h"
+#include "vcl/filectrl/internal/FolderIcons.h"
 
 #include <QPainter>
 #include <QPixmap>

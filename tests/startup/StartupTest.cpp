@@ -4,6 +4,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
+#include "tests/support/Reports.h"
 #include "tests/support/Wait.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/TApplication.h"
@@ -39,9 +40,7 @@ Outcome RunProgram(const std::function<void()>& whileRunning = [] {})
 {
     Outcome run;
     TApplication application;
-    application.SetReporter([&](const AnsiString&, const AnsiString& message) {
-        run.reports.push_back(message.str());
-    });
+    test_support::CaptureReports(application, run.reports);
     QObject scope; // a start-up that fails never runs the loop: the timer must die with us
     QTimer::singleShot(0, &scope, [&] {
         run.mainShown = mainform && mainform->Visible();

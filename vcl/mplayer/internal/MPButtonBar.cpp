@@ -1,8 +1,8 @@
-#include "vcl/mplayer/MPButtonBar.h"
+#include "vcl/mplayer/internal/MPButtonBar.h"
 
 #include "vcl/forms/Dispatch.h"
 #include "vcl/mplayer/MPAccessible.h"
-#include "vcl/mplayer/MPGlyphs.h"
+#include "vcl/mplayer/internal/MPGlyphs.h"
 
 #include <QAccessible>
 #include <QKeyEvent>

@@ -1,4 +1,4 @@
-#include "vcl/dialogs/NameOnDisk.h"
+#include "vcl/dialogs/internal/NameOnDisk.h"
 
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"

@@ -1,6 +1,6 @@
-#include "vcl/filectrl/EntryView.h"
+#include "vcl/filectrl/internal/EntryView.h"
 
-#include "vcl/filectrl/EntryModel.h"
+#include "vcl/filectrl/internal/EntryModel.h"
 
 #include <QKeyEvent>
 #include <QStyledItemDelegate>

@@ -1,4 +1,4 @@
-#include "vcl/forms/IconDecode.h"
+#include "vcl/forms/internal/IconDecode.h"
 
 #include "vcl/resources/Resources.h"
 

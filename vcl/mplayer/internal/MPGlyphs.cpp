@@ -1,4 +1,4 @@
-#include "vcl/mplayer/MPGlyphs.h"
+#include "vcl/mplayer/internal/MPGlyphs.h"
 
 #include <QPainter>
 #include <QPolygonF>

@@ -1,4 +1,4 @@
-#include "vcl/forms/FormWindow.h"
+#include "vcl/forms/internal/FormWindow.h"
 
 #include <QCloseEvent>
 #include <QMenuBar>

@@ -1,4 +1,4 @@
-#include "vcl/mplayer/MPEventBridge.h"
+#include "vcl/mplayer/internal/MPEventBridge.h"
 
 #include "vcl/forms/Dispatch.h"
 #include "vcl/system/Messages.h"

@@ -1,4 +1,4 @@
-#include "vcl/filectrl/DisplayName.h"
+#include "vcl/filectrl/internal/DisplayName.h"
 
 namespace vcl {
 

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Fails on any include that crosses a layer: Qt belongs to vcl/, the decoders
+# and sound outputs to mci/, and app/ sees only the component library's public
+# headers. Tests and benchmarks are left out on purpose: they measure against
+# bare Qt and bare libmpg123, and check what each layer holds from outside.
+#
+#   forbidden-includes.sh <source root>
+set -u
+root=${1:?usage: forbidden-includes.sh <source root>}
+cd "$root" || exit 2
+
+qt='<Q[A-Za-z0-9_]*(\.h)?>|<Qt[A-Za-z]+/'
+media='<SDL[^>]*>|<mpg123\.h>|<fmt123\.h>|<sndfile[^>]*>|<pulse/|<FLAC(\+\+)?/|<vorbis/|<ogg/'
+product='app vcl mci tools fuzz'
+
+found=0
+# Prints every line of the given folders that includes what matches, under the rule it breaks.
+forbid() {
+    local rule=$1 pattern=$2
+    shift 2
+    local hits
+    hits=$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($pattern)" "$@")
+    if [[ -n $hits ]]; then
+        printf '%s:\n%s\n' "$rule" "$hits"
+        found=1
+    fi
+}
+
+forbid "Qt outside vcl/" "$qt" $(printf '%s\n' $product | grep -vx vcl)
+forbid "a decoder or sound output outside mci/" "$media" $(printf '%s\n' $product | grep -vx mci)
+forbid "the media control interface inside app/" '"mci/' app
+forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
+
+if (( found )); then
+    echo "Move the include into its layer, or reach it through the layer above's own names." >&2
+fi
+exit $found
