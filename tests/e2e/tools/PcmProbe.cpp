@@ -15,6 +15,8 @@
 #include <iterator>
 #include <vector>
 
+#include "ZeroCrossings.h"
+
 namespace {
 
 constexpr int kLoud = 500;           // well above dither, far below a test tone
@@ -55,12 +57,7 @@ double RecentFrequency(const std::vector<std::int16_t>& samples, std::size_t fra
         if (Loud(&samples[(--first) * channels], channels))
             lastLoud = first;
     first = std::max(first, lastLoud);
-    int crossings = 0;
-    for (std::size_t f = first + 1; f < last; ++f)
-        if ((samples[(f - 1) * channels] < 0) != (samples[f * channels] < 0))
-            ++crossings;
-    double seconds = static_cast<double>(last - first) / rate;
-    return seconds > 0.02 ? crossings / 2.0 / seconds : 0;
+    return ZeroCrossingFrequency(samples, first, last, channels, rate);
 }
 
 // The tone of the first 0.1 s of sound at or after frame `from`: where playback picked up.
@@ -71,12 +68,7 @@ double OnsetFrequency(const std::vector<std::int16_t>& samples, std::size_t fram
     while (first < frames && !Loud(&samples[first * channels], channels))
         ++first;
     const std::size_t last = std::min(frames, first + static_cast<std::size_t>(rate / 10));
-    int crossings = 0;
-    for (std::size_t f = first + 1; f < last; ++f)
-        if ((samples[(f - 1) * channels] < 0) != (samples[f * channels] < 0))
-            ++crossings;
-    const double seconds = static_cast<double>(last - first) / rate;
-    return seconds > 0.02 ? crossings / 2.0 / seconds : 0;
+    return ZeroCrossingFrequency(samples, first, last, channels, rate);
 }
 
 } // namespace

@@ -16,6 +16,8 @@
 #include <iterator>
 #include <vector>
 
+#include "ZeroCrossings.h"
+
 namespace {
 
 constexpr int kLoud = 500; // well above dither, far below a test tone
@@ -61,23 +63,13 @@ std::vector<Span> FindSpans(const std::vector<std::int16_t>& samples, int rate, 
     return spans;
 }
 
-double Frequency(const std::vector<std::int16_t>& samples, std::size_t first, std::size_t last, int rate,
-                 int channels)
-{
-    int crossings = 0;
-    for (std::size_t f = first + 1; f < last; ++f)
-        if ((samples[(f - 1) * channels] < 0) != (samples[f * channels] < 0))
-            ++crossings;
-    const double seconds = static_cast<double>(last - first) / rate;
-    return seconds > 0.01 ? crossings / 2.0 / seconds : 0;
-}
 
 void PrintTones(const std::vector<std::int16_t>& samples, const Span& span, int rate, int channels)
 {
     const auto window = static_cast<std::size_t>(rate / 10);
     const char* separator = "";
     for (std::size_t first = span.first; first + window <= span.last; first += window) {
-        std::printf("%s%.0f", separator, Frequency(samples, first, first + window, rate, channels));
+        std::printf("%s%.0f", separator, ZeroCrossingFrequency(samples, first, first + window, channels, rate, 0.01));
         separator = ",";
     }
 }
