@@ -2,8 +2,8 @@
 
 #include "vcl/filectrl/EntrySort.h"
 #include "vcl/forms/Dispatch.h"
+#include "vcl/forms/internal/GuiPost.h"
 
-#include <QMetaObject>
 #include <QObject>
 
 #include <atomic>
@@ -25,16 +25,11 @@ struct DirectoryLister::Job : std::enable_shared_from_this<Job> {
         std::lock_guard lock(mutex);
         if (!receiver)
             return;
-        // Qt drops the call if the receiver goes first; the receiver is the
-        // lister's, so a call that runs finds the lister alive.
-        QMetaObject::invokeMethod(
-            receiver,
-            [self = shared_from_this(), step = std::move(step)] {
-                DirectoryLister* owner = self->lister;
-                if (owner->job_ == self)
-                    Guarded([&] { step(*owner); });
-            },
-            Qt::QueuedConnection);
+        // The receiver is the lister's, so a call that runs finds the lister alive.
+        auto self = shared_from_this();
+        PostToGui(
+            receiver, [self] { return self->lister->job_ == self; },
+            [self, step = std::move(step)] { step(*self->lister); });
     }
 
     void LetGo() noexcept

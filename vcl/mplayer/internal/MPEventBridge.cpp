@@ -1,9 +1,7 @@
 #include "vcl/mplayer/internal/MPEventBridge.h"
 
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/internal/GuiPost.h"
 #include "vcl/system/Messages.h"
-
-#include <QMetaObject>
 
 #include <cstdio>
 
@@ -14,21 +12,15 @@ MPEventBridge::MPEventBridge(Handler handler) : handler_(std::move(handler)) {}
 void MPEventBridge::OnMciEvent(mci::Event event, const std::string& message) noexcept
 {
     try {
-        unsigned session = session_.load(std::memory_order_relaxed);
-        QMetaObject::invokeMethod(
-            this, [this, session, event, message] { Deliver(session, event, message); }, Qt::QueuedConnection);
+        const unsigned session = session_.load(std::memory_order_relaxed);
+        PostToGui(
+            this, [this, session] { return session == session_.load(std::memory_order_relaxed); },
+            [this, event, message] { handler_(event, message); });
     } catch (...) {
         // Only running out of memory for the message gets here; the player
         // stays usable and its buttons catch up on the next command.
         std::fputs(msg::EventNotPassedOn(), stderr);
     }
-}
-
-void MPEventBridge::Deliver(unsigned session, mci::Event event, const std::string& message)
-{
-    if (session != session_.load(std::memory_order_relaxed))
-        return;
-    Guarded([&] { handler_(event, message); });
 }
 
 } // namespace vcl

@@ -29,8 +29,6 @@ public:
     void OnMciEvent(mci::Event event, const std::string& message) noexcept override;
 
 private:
-    void Deliver(unsigned session, mci::Event event, const std::string& message);
-
     Handler handler_;
     std::atomic<unsigned> session_{0};
 };
