@@ -72,7 +72,7 @@ OpenedMedia OpenMedia(const std::string& path)
             std::span(head).first(static_cast<std::size_t>(std::min<std::int64_t>(head.size(), end - begin)));
         if (const auto stream = FindMpegStream(window, begin + static_cast<std::int64_t>(window.size()) == end)) {
             const ByteRange audio{begin + stream->first_frame, end};
-            return {Device::MpegAudio, std::make_unique<Mpg123Decoder>(file, audio, stream->length_in_header)};
+            return {Device::MpegAudio, std::make_unique<Mpg123Decoder>(file, audio, stream->header_frames)};
         }
     }
     ThrowNotAudio(*file, begin > 0);
