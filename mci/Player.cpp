@@ -1,6 +1,7 @@
 #include "mci/Player.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "mci/Messages.h"
 #include "mci/outputs/sdl/SdlOutput.h"
@@ -42,11 +43,9 @@ void Player::Resume() { OpenSession().Resume(); }
 void Player::Stop() { OpenSession().Stop(); }
 void Player::SeekToStart() { OpenSession().Seek(0); }
 
-void Player::SeekToEnd()
-{
-    Session& session = OpenSession();
-    session.Seek(session.LengthFrames());
-}
+// Past any length: the session clamps to the length it holds at that moment,
+// which a length scan ending just now may have changed.
+void Player::SeekToEnd() { OpenSession().Seek(std::numeric_limits<std::int64_t>::max()); }
 
 void Player::Seek(std::int64_t ms)
 {
