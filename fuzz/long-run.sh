@@ -16,9 +16,11 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 
 runs=$build/long-run
 mkdir -p "$runs/$target" "$runs/artifacts"
-bash "$repo/fuzz/make-corpus.sh" "$build/bin/formconv" "$runs/seeds"
+# Seeds of their own per run, so that two targets can run at once.
+seeds=$runs/seeds-$target
+bash "$repo/fuzz/make-corpus.sh" "$build/bin/formconv" "$seeds"
 
 export LSAN_OPTIONS=suppressions=$repo/tests/leaks/lsan.supp:print_suppressions=0
 "$build/bin/fuzz_$target" -fork="$jobs" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-  -artifact_prefix="$runs/artifacts/$target-" "$runs/$target" "$runs/seeds/$target" 2>&1 |
+  -artifact_prefix="$runs/artifacts/$target-" "$runs/$target" "$seeds/$target" 2>&1 |
   tee "$runs/$target.log" | grep --line-buffered -E '^#[0-9]+:|INFO: (log|fuzzed)|==ERROR|Test unit written'

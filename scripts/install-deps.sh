@@ -10,6 +10,7 @@ packages=(
   fonts-wqy-zenhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame sox clang libclang-rt-14-dev
+  flac vorbis-tools twolame python3
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
   pulseaudio pulseaudio-utils
 )
