@@ -49,16 +49,23 @@ private:
     std::string path_;
 };
 
-void DriveTheDecoder(const std::string& path)
+// False when the file cannot be opened at all, which the player would only find again.
+bool DriveTheDecoder(const std::string& path)
 {
+    mci::OpenedMedia media;
     try {
-        mci::OpenedMedia media = mci::OpenMedia(path);
-        if (media.device == mci::Device::None || !media.decoder)
-            fuzz::Fault("OpenMedia returned without a device");
+        media = mci::OpenMedia(path);
+    } catch (const mci::Error&) {
+        return false;
+    }
+    if (media.device == mci::Device::None || !media.decoder)
+        fuzz::Fault("OpenMedia returned without a device");
+    try {
         fuzz::ExerciseDecoder(*media.decoder);
     } catch (const mci::Error&) {
     } catch (const mci::DecodeError&) {
     }
+    return true;
 }
 
 } // namespace
@@ -67,8 +74,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static MemoryFile file;
     const std::string& path = file.Hold(data, size);
-    DriveTheDecoder(path);
     // The seek point comes from the last byte, which mutations reach as readily as any.
-    fuzz::ExercisePlayer(path, size > 0 ? data[size - 1] : 0);
+    if (DriveTheDecoder(path))
+        fuzz::ExercisePlayer(path, data[size - 1]);
     return 0;
 }
