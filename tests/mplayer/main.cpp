@@ -17,6 +17,8 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
         qputenv("SDL_AUDIODRIVER", "disk");
+    // No sound server answers, so the output stays on SDL and its disk driver.
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
     // Each process writes its own sound file, so tests run in parallel do not share one.
     auto sound = std::filesystem::temp_directory_path() / ("mplayer-tests-" + std::to_string(getpid()) + ".raw");
     qputenv("SDL_DISKAUDIOFILE", sound.string().c_str());
