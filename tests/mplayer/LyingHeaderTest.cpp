@@ -11,7 +11,6 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,23 +24,11 @@ namespace {
 // far below counting through the claimed frames (over ten seconds).
 constexpr auto kPrompt = std::chrono::seconds(2);
 
-// One second at 16 kHz with its Info header, then one at 24 kHz without;
-// the header then claims 2^32 - 1 frames, about 43 hours.
+// The header claims 2^32 - 1 frames, about 43 hours.
 std::string MakeLyingMp3(const ts::TempDir& dir)
 {
-    ts::Mp3Encoding cbr;
-    cbr.kbps = 64;
-    ts::Mp3Encoding headerless = cbr;
-    headerless.info_header = false;
-    auto bytes = ts::ReadBytes(ts::MakeMp3(dir.path(), "16k.mp3", {440.0, 1.0, 16000, 1, 0.5}, cbr));
-    const auto rest = ts::ReadBytes(ts::MakeMp3(dir.path(), "24k.mp3", {660.0, 1.0, 24000, 1, 0.5}, headerless));
-    bytes.insert(bytes.end(), rest.begin(), rest.end());
-    // MPEG-2 mono: the Info tag follows the 4-byte header and 9 bytes of side information.
-    constexpr std::size_t kInfo = 4 + 9;
-    EXPECT_EQ(std::memcmp(bytes.data() + kInfo, "Info", 4), 0) << "lame wrote no Info header";
-    for (std::size_t i = kInfo + 8; i < kInfo + 12; ++i)
-        bytes[i] = 0xFF;
-    return ts::WriteBytes(dir.path(), "claims 43 hours.mp3", bytes).string();
+    const auto mp3 = ts::MakeRateChangingMp3(dir.path(), "two rates.mp3");
+    return ts::WithClaimedFrameCount(mp3, dir.path(), "claims 43 hours.mp3", 0xFFFFFFFF).string();
 }
 
 // Milliseconds `run` took.
