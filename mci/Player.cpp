@@ -11,8 +11,19 @@
 namespace mci {
 namespace {
 
-std::int64_t FramesToMs(std::int64_t frames, int rate) { return frames * 1000 / rate; }
-std::int64_t MsToFrames(std::int64_t ms, int rate) { return ms * rate / 1000; }
+// Whole seconds and the rest apart, so that no count of frames overflows:
+// a decoder may report a length as large as its library's "unknown".
+std::int64_t FramesToMs(std::int64_t frames, int rate)
+{
+    constexpr std::int64_t kMostMs = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t seconds = frames / rate;
+    if (seconds > kMostMs / 1000 - 1)
+        return kMostMs;
+    return seconds * 1000 + frames % rate * 1000 / rate;
+}
+
+// Never more frames than ms * rate / 1000, which callers keep within a length.
+std::int64_t MsToFrames(std::int64_t ms, int rate) { return ms / 1000 * rate + ms % 1000 * rate / 1000; }
 
 } // namespace
 
