@@ -144,7 +144,8 @@ void ExercisePlayer(const std::string& path, std::uint8_t point)
     Expect(player.PositionMs() == 0, "Prev did not go to the start");
 
     // No position check here: a scan that ends now may shorten the length under a pending seek.
-    player.Seek(player.LengthMs() * point / 255);
+    const std::int64_t length = player.LengthMs();
+    player.Seek(length / 255 * point + length % 255 * point / 255);
     PlayToTheEnd(player, events);
 
     player.SeekToStart();

@@ -12,11 +12,19 @@ namespace {
 // The smallest MPEG audio frame (layer III, MPEG-2 at 24 kHz, 8 kbit/s). No
 // stream holds more frames than its bytes divided by this.
 constexpr std::int64_t kSmallestFrameBytes = 24;
-// The most PCM frames one MPEG frame decodes to: 1152 samples per channel,
-// resampled at most six times up (8 kHz frames in a 48 kHz stream).
-constexpr std::int64_t kMostPcmPerFrame = 1152 * 6;
+// The most samples per channel in an MPEG frame, and the lowest MPEG rate.
+constexpr std::int64_t kMostSamplesPerFrame = 1152;
+constexpr std::int64_t kLowestRate = 8000;
 
 std::int64_t MostMpegFrames(ByteRange audio) { return audio.size() / kSmallestFrameBytes + 1; }
+
+// The most PCM frames at `rate` the audio can decode to: frames of another rate
+// later in the stream are resampled to it, at most rate / 8 kHz times up.
+std::int64_t MostPcmFrames(ByteRange audio, long rate)
+{
+    const std::int64_t upsampling = (rate + kLowestRate - 1) / kLowestRate;
+    return MostMpegFrames(audio) * kMostSamplesPerFrame * upsampling;
+}
 
 // A count the bytes cannot hold is a lie; believed, it would make the length
 // hours long and a seek into it count through all those frames.
@@ -32,8 +40,7 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
     : file_(std::move(file)),
       audio_(audio),
       reader_(file_, audio_, cancelled_),
-      handle_(file_->path(), Believable(header_frames, audio_)),
-      most_frames_(MostMpegFrames(audio_) * kMostPcmPerFrame)
+      handle_(file_->path(), Believable(header_frames, audio_))
 {
     handle_.Open(reader_);
     long rate = 0;
@@ -44,6 +51,7 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
     }
     handle_.FixFormat(rate, channels);
     format_ = {static_cast<int>(rate), channels};
+    most_frames_ = MostPcmFrames(audio_, rate);
     const off_t frames = mpg123_length(handle_.get());
     length_ = {frames > 0 ? static_cast<std::int64_t>(frames) : 0, Believable(header_frames, audio_)};
 }
