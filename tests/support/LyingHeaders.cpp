@@ -22,14 +22,14 @@ fs::path WithClaimedFrameCount(const fs::path& mp3, const fs::path& dir, const s
     throw std::runtime_error("no Xing/Info header in " + mp3.string());
 }
 
-fs::path MakeRateChangingMp3(const fs::path& dir, const std::string& name)
+fs::path MakeRateChangingMp3(const fs::path& dir, const std::string& name, double later)
 {
     Mp3Encoding cbr;
     cbr.kbps = 64;
     Mp3Encoding headerless = cbr;
     headerless.info_header = false;
     auto bytes = ReadBytes(MakeMp3(dir, name + ".16k", {440.0, 1.0, 16000, 1, 0.5}, cbr));
-    const auto rest = ReadBytes(MakeMp3(dir, name + ".24k", {660.0, 1.0, 24000, 1, 0.5}, headerless));
+    const auto rest = ReadBytes(MakeMp3(dir, name + ".24k", {660.0, later, 24000, 1, 0.5}, headerless));
     bytes.insert(bytes.end(), rest.begin(), rest.end());
     return WriteBytes(dir, name, bytes);
 }
