@@ -139,8 +139,8 @@ truncations() {
     local name size
     name=$(basename "$file")
     size=$(stat -c %s "$file")
-    "${shape[@]}" cut "$file" "$media/cut3-$name" 3
-    "${shape[@]}" cut "$file" "$media/cutquarter-$name" $((size / 4))
+    head -c $((size - 3)) "$file" >"$media/cut3-$name"
+    head -c $((size - size / 4)) "$file" >"$media/cutquarter-$name"
   done
 }
 

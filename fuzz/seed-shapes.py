@@ -7,7 +7,6 @@ media fuzz target's seeds (fuzz/make-corpus.sh):
   seed-shapes.py id3v2 <2|3|4> <style> <in> <out>    an ID3v2 tag in front; style is
                                                      plain, unsync, extended or footer
   seed-shapes.py trailing <ape|id3v1|lyrics3|all> <in> <out>   tags at the end
-  seed-shapes.py cut <in> <out> <bytes>              the file less its last bytes
 
 Every number in a header is written as it is given, lies included: the
 fuzz target must meet files whose headers claim what they do not hold.
@@ -132,11 +131,6 @@ def trailing(kind, src, dst):
     write(dst, read(src) + tags)
 
 
-def cut(src, dst, count):
-    data = read(src)
-    write(dst, data[:max(0, len(data) - count)])
-
-
 def main(argv):
     command, args = argv[1], argv[2:]
     if command == "count":
@@ -147,8 +141,6 @@ def main(argv):
         id3v2(int(args[0]), args[1], args[2], args[3])
     elif command == "trailing":
         trailing(args[0], args[1], args[2])
-    elif command == "cut":
-        cut(args[0], args[1], int(args[2]))
     else:
         sys.exit(__doc__)
 
