@@ -1,5 +1,7 @@
 #include "mci/Messages.h"
 
+#include <string>
+
 namespace mci::msg {
 
 std::string NoFileName() { return "No file name was given."; }
@@ -67,6 +69,12 @@ std::string SoundFileCannotOpen(const std::string& path, const std::string& cont
 std::string SoundFileWithoutAudio(const std::string& path, const std::string& container)
 {
     return path + ": this " + container + " file holds no audio.";
+}
+
+std::string UnplayableFormat(const std::string& path, int rate, int channels)
+{
+    return path + ": the file says its sound has " + std::to_string(rate) + " samples a second in " +
+           std::to_string(channels) + " channels, more than any sound output plays; the file is damaged.";
 }
 
 std::string Mp3CannotDecode(const std::string& path, const std::string& cause)

@@ -36,6 +36,8 @@ std::string Mp3DecoderNotStarted(const std::string& path);
 std::string Mp3CannotOpen(const std::string& path, const std::string& cause);
 std::string SoundFileCannotOpen(const std::string& path, const std::string& container, const std::string& cause);
 std::string SoundFileWithoutAudio(const std::string& path, const std::string& container);
+// The header asks for more samples a second or more channels than any sound output plays.
+std::string UnplayableFormat(const std::string& path, int rate, int channels);
 
 // ---- While playing ----
 std::string Mp3CannotDecode(const std::string& path, const std::string& cause);

@@ -1,6 +1,7 @@
 #include "mci/Player.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "mci/Messages.h"
 #include "mci/outputs/OutputTable.h"
@@ -10,8 +11,19 @@
 namespace mci {
 namespace {
 
-std::int64_t FramesToMs(std::int64_t frames, int rate) { return frames * 1000 / rate; }
-std::int64_t MsToFrames(std::int64_t ms, int rate) { return ms * rate / 1000; }
+// Whole seconds and the rest apart, so that no count of frames overflows:
+// a decoder may report a length as large as its library's "unknown".
+std::int64_t FramesToMs(std::int64_t frames, int rate)
+{
+    constexpr std::int64_t kMostMs = std::numeric_limits<std::int64_t>::max();
+    const std::int64_t seconds = frames / rate;
+    if (seconds > kMostMs / 1000 - 1)
+        return kMostMs;
+    return seconds * 1000 + frames % rate * 1000 / rate;
+}
+
+// Never more frames than ms * rate / 1000, which callers keep within a length.
+std::int64_t MsToFrames(std::int64_t ms, int rate) { return ms / 1000 * rate + ms % 1000 * rate / 1000; }
 
 } // namespace
 
@@ -42,11 +54,9 @@ void Player::Resume() { OpenSession().Resume(); }
 void Player::Stop() { OpenSession().Stop(); }
 void Player::SeekToStart() { OpenSession().Seek(0); }
 
-void Player::SeekToEnd()
-{
-    Session& session = OpenSession();
-    session.Seek(session.LengthFrames());
-}
+// Past any length: the session clamps to the length it holds at that moment,
+// which a length scan ending just now may have changed.
+void Player::SeekToEnd() { OpenSession().Seek(std::numeric_limits<std::int64_t>::max()); }
 
 void Player::Seek(std::int64_t ms)
 {

@@ -9,12 +9,19 @@
 //                             server's output to a private server's null sink,
 //                             over a bare libmpg123 decode of those 10 s (limit 1.2)
 //   play_peak_memory          peak resident memory added while a file plays (limit 8 MiB)
+//   next_vs_scan              the decoder's seek to the length (what Next asks for) on a
+//                             5-minute file whose Info header claims 2^32-1 frames and
+//                             whose rate changes after a second, so libmpg123 resamples,
+//                             over a length scan, which reads the file once (limit 1)
+//   seek_to_bound_vs_scan     the same file, the decoder's seek to the furthest frame its
+//                             bytes could hold, over the same scan (limit 1)
 
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 #include <mpg123.h>
 #include <mutex>
 #include <string>
@@ -23,6 +30,7 @@
 #include <vector>
 
 #include "mci/Player.h"
+#include "mci/probe/DeviceChooser.h"
 #include "mci/outputs/memory/MemoryOutput.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/SoundServer.h"
@@ -160,11 +168,48 @@ std::filesystem::path WithoutHeaderFrame(const std::filesystem::path& mp3, const
                           {bytes.begin() + static_cast<long>(frames.at(1).offset), bytes.end()});
 }
 
+// The best of five turns, so a busy moment of the machine does not count.
+template <typename Run>
+double BestSeconds(Run run)
+{
+    double best = 1e9;
+    for (int turn = 0; turn < 5; ++turn) {
+        auto media = mci::OpenMedia(run.path);
+        const auto start = Clock::now();
+        run(*media.decoder);
+        best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    return best;
+}
+
+struct SeekTo {
+    std::string path;
+    std::int64_t frame; // past the end of anything: the decoder's own bound
+    void operator()(mci::Decoder& decoder) const { decoder.Seek(frame < 0 ? decoder.length().frames : frame); }
+};
+
+struct Scan {
+    std::string path;
+    void operator()(mci::Decoder& decoder) const { decoder.ScanLength({}); }
+};
+
+void ReportSeeks(const ts::TempDir& dir)
+{
+    const auto mp3 = ts::MakeRateChangingMp3(dir.path(), "two rates.mp3", 300.0);
+    const auto lying = ts::WithClaimedFrameCount(mp3, dir.path(), "lying.mp3", 0xFFFFFFFF).string();
+    const double scan = BestSeconds(Scan{lying});
+    std::printf("scan_5min_resampled: %.4f s\n", scan);
+    Report("next_vs_scan", BestSeconds(SeekTo{lying, -1}) / scan, "x", 1.0);
+    Report("seek_to_bound_vs_scan", BestSeconds(SeekTo{lying, std::numeric_limits<std::int64_t>::max()}) / scan, "x",
+           1.0);
+}
+
 } // namespace
 
 int main()
 {
     ts::TempDir dir;
+    ReportSeeks(dir);
     const ts::ToneShape seed{440.0, 10.0, 44100, 2, 0.5};
     const auto ten_minutes = ts::MakeLongMp3(dir.path(), "ten.mp3", 10.0, seed);
     Report("play_peak_memory", PeakMemoryMiB(ten_minutes), "MiB", 8.0);

@@ -18,6 +18,10 @@ namespace {
 
 // How far past the tags the first MPEG frame is looked for.
 constexpr std::size_t kProbeBytes = 64 * 1024;
+// The most a sound server plays (libpulse's own limits). A header that claims
+// more is damaged, and playing it would ask for a buffer of gigabytes.
+constexpr int kMostRate = 384000;
+constexpr int kMostChannels = 32;
 
 std::vector<std::uint8_t> ReadBytes(const File& file, std::int64_t offset, std::size_t count)
 {
@@ -90,6 +94,15 @@ void ExpectAudio(Decoder& decoder, const File& file, Container container)
     }
 }
 
+OpenedMedia Playable(OpenedMedia media, const std::string& path)
+{
+    const Format format = media.decoder->format();
+    if (format.rate > kMostRate || format.channels > kMostChannels) {
+        throw Error(Error::Kind::Damaged, msg::UnplayableFormat(path, format.rate, format.channels));
+    }
+    return media;
+}
+
 } // namespace
 
 OpenedMedia OpenMedia(const std::string& path)
@@ -98,9 +111,10 @@ OpenedMedia OpenMedia(const std::string& path)
     const std::int64_t begin = SkipId3v2Tags(*file);
     const auto head = ReadBytes(*file, begin, kProbeBytes);
     if (const auto container = FindContainer(head)) {
-        auto decoder = SoundFileDecoder(file, ByteRange{begin, file->size()}, *container, head);
-        ExpectAudio(*decoder, *file, *container);
-        return {Device::SoundFile, std::move(decoder)};
+        auto media = Playable({Device::SoundFile, SoundFileDecoder(file, ByteRange{begin, file->size()}, *container, head)},
+                              path);
+        ExpectAudio(*media.decoder, *file, *container);
+        return media;
     }
     if (begin < file->size()) {
         const std::int64_t end = AudioEnd(*file, begin);
@@ -108,7 +122,8 @@ OpenedMedia OpenMedia(const std::string& path)
             std::span(head).first(static_cast<std::size_t>(std::min<std::int64_t>(head.size(), end - begin)));
         if (const auto stream = FindMpegStream(window, begin + static_cast<std::int64_t>(window.size()) == end)) {
             const ByteRange audio{begin + stream->first_frame, end};
-            return {Device::MpegAudio, std::make_unique<Mpg123Decoder>(file, audio, stream->length_in_header)};
+            return Playable({Device::MpegAudio, std::make_unique<Mpg123Decoder>(file, audio, stream->header_frames)},
+                            path);
         }
     }
     ThrowNotAudio(*file, begin > 0);

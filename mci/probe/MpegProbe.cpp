@@ -68,19 +68,21 @@ bool IsChainStart(std::span<const std::uint8_t> bytes, std::size_t at, const Mpe
     }
 }
 
-// A Xing/Info header with its frame count, which libmpg123 reads for the
-// exact length. libmpg123 does not read VBRI headers; those files get a scan.
-bool HasLengthHeader(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
+// The frame count of a Xing/Info header, which libmpg123 reads for the exact
+// length. libmpg123 does not read VBRI headers; those files get a scan.
+std::optional<std::int64_t> HeaderFrameCount(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
 {
     if (h.layer != 3)
-        return false;
+        return std::nullopt;
     const std::size_t info = at + static_cast<std::size_t>(h.info_tag_offset());
     if (!StartsWith(bytes, info, "Xing") && !StartsWith(bytes, info, "Info"))
-        return false;
-    if (info + 8 > bytes.size())
-        return false;
+        return std::nullopt;
+    if (info + 12 > bytes.size())
+        return std::nullopt;
     constexpr std::uint32_t kFramesFieldPresent = 1;
-    return (BigEndian32(bytes.data() + info + 4) & kFramesFieldPresent) != 0;
+    if ((BigEndian32(bytes.data() + info + 4) & kFramesFieldPresent) == 0)
+        return std::nullopt;
+    return BigEndian32(bytes.data() + info + 8);
 }
 
 } // namespace
@@ -125,7 +127,7 @@ std::optional<MpegStream> FindMpegStream(std::span<const std::uint8_t> bytes, bo
         const auto header = HeaderAt(bytes, at);
         if (!header || !IsChainStart(bytes, at, *header, at_end))
             continue;
-        return MpegStream{static_cast<std::int64_t>(at), *header, HasLengthHeader(bytes, at, *header)};
+        return MpegStream{static_cast<std::int64_t>(at), *header, HeaderFrameCount(bytes, at, *header)};
     }
     return std::nullopt;
 }

@@ -21,7 +21,8 @@ inline constexpr std::size_t kTrailingTagProbeBytes = 128 + 32;
 struct MpegStream {
     std::int64_t first_frame = 0; // offset in the searched bytes
     MpegHeader header;
-    bool length_in_header = false; // a Xing/Info header counts the frames
+    // The frame count of a Xing/Info header, as the header claims it.
+    std::optional<std::int64_t> header_frames;
 };
 
 // Finds where MPEG audio starts in bytes: the first frame header followed by

@@ -5,6 +5,9 @@
 #include <functional>
 #include <random>
 
+#include "mci/Error.h"
+#include "mci/probe/DeviceChooser.h"
+
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ReferenceDecode.h"
@@ -220,6 +223,42 @@ TEST(BadInput, RandomDamageNeverCrashesOrHangs)
         EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
     }
     EXPECT_GT(opened, 30) << "most damage leaves something to play";
+}
+
+// A WAV header may claim any rate and channel count; the ring a player fills is
+// sized by them, so past what a sound server plays the file is refused.
+TEST(BadInput, AHeaderClaimingMoreThanASoundServerPlaysIsRefusedNamingTheFile)
+{
+    struct Case {
+        std::uint32_t rate;
+        int channels;
+        bool playable;
+    };
+    const Case cases[] = {
+        {384'000, 2, true}, {8'000, 32, true}, {384'001, 2, false}, {1'073'741'855, 3, false}, {8'000, 33, false},
+    };
+    ts::TempDir dir;
+    for (const Case& c : cases) {
+        const std::string label = std::to_string(c.rate) + " Hz, " + std::to_string(c.channels) + " channels";
+        auto bytes = ts::ReadBytes(ts::MakeWav(dir.path(), "made.wav", {440.0, 0.01, 8000, c.channels, 0.5}));
+        // The rate field of the canonical 44-byte header; the tone itself stays as it was made.
+        for (int i = 0; i < 4; ++i)
+            bytes[24 + i] = static_cast<std::uint8_t>(c.rate >> (8 * i));
+        const auto wav = ts::WriteBytes(dir.path(), label + ".wav", bytes).string();
+        if (c.playable) {
+            EXPECT_NO_THROW(mci::OpenMedia(wav)) << label;
+            continue;
+        }
+        try {
+            mci::OpenMedia(wav);
+            ADD_FAILURE() << label << ": opened";
+        } catch (const mci::Error& e) {
+            EXPECT_EQ(e.kind(), mci::Error::Kind::Damaged) << label;
+            EXPECT_NE(std::string(e.what()).find(wav), std::string::npos) << e.what();
+            EXPECT_NE(std::string(e.what()).find(std::to_string(c.rate) + " samples a second"), std::string::npos)
+                << e.what();
+        }
+    }
 }
 
 } // namespace

@@ -1,7 +1,13 @@
-// The length comes from the Xing/LAME header when there is one, with no
-// scan; without one a scan counts the frames in the background.
+// The length comes from the Xing/LAME header when there is one and the
+// file's bytes can hold what it counts, with no scan; otherwise a scan counts
+// the frames in the background.
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <limits>
+#include <vector>
 
 #include "mci/probe/DeviceChooser.h"
 #include "tests/mci/PlayerHarness.h"
@@ -92,6 +98,47 @@ TEST(Length, OfLongFileWithoutHeaderArrivesWhileTheFileIsOpen)
     player.Open(headerless.string());
     player.Close();
     EXPECT_EQ(player.LengthMs(), 0);
+}
+
+TEST(Length, AHeaderCountTheBytesCannotHoldIsNotBelieved)
+{
+    ts::TempDir dir;
+    ts::Mp3Encoding vbr;
+    vbr.vbr = true;
+    const auto honest = ts::MakeMp3(dir.path(), "honest.mp3", kTone, vbr);
+    const auto counted = mci::OpenMedia(honest.string()).decoder->ScanLength({});
+    ASSERT_TRUE(counted);
+    // About 8 hours and about 34 days of 44.1 kHz frames, in a file of two seconds.
+    for (const std::uint32_t claim : {0x00100000u, 0xFFFFFFFFu}) {
+        const auto lying = ts::WithClaimedFrameCount(honest, dir.path(), "lying.mp3", claim);
+        const auto media = mci::OpenMedia(lying.string());
+        EXPECT_FALSE(media.decoder->length().exact) << claim;
+        EXPECT_LT(media.decoder->length().frames, 2 * *counted) << claim << ": the estimate took the claim";
+        // libmpg123 drops the encoder's delay and padding once the header's count proves false.
+        const auto scanned = media.decoder->ScanLength({});
+        ASSERT_TRUE(scanned) << claim;
+        EXPECT_NEAR(static_cast<double>(*scanned), static_cast<double>(*counted), 2 * 1152.0)
+            << claim << ": the scan counts what is there";
+    }
+}
+
+TEST(Length, ASeekPastWhatTheBytesCanHoldEndsPromptlyAtTheEnd)
+{
+    ts::TempDir dir;
+    // Resampled frames: libmpg123 counts its way to a target one frame at a time.
+    const auto mp3 = ts::MakeRateChangingMp3(dir.path(), "two rates.mp3");
+    const auto lying = ts::WithClaimedFrameCount(mp3, dir.path(), "lying.mp3", 0xFFFFFFFF);
+    for (const std::int64_t target : {std::int64_t{4'000'000'000}, std::numeric_limits<std::int64_t>::max()}) {
+        auto media = mci::OpenMedia(lying.string());
+        auto seek = std::async(std::launch::async, [&] {
+            media.decoder->Seek(target);
+            std::vector<std::int16_t> block(1024);
+            return media.decoder->Read(block);
+        });
+        ASSERT_EQ(seek.wait_for(std::chrono::seconds(2)), std::future_status::ready)
+            << "a seek to frame " << target << " still runs after 2 s";
+        EXPECT_EQ(seek.get(), 0u) << target << ": past the end, nothing is left to read";
+    }
 }
 
 } // namespace

@@ -62,6 +62,12 @@ fs::path MakeCutShort(const fs::path& file, const fs::path& dir, const std::stri
 // A copy of `file` with `bytes` random bytes before it.
 fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
 
+// A copy of mp3 whose Xing/Info header claims `count` frames, whatever it holds.
+fs::path WithClaimedFrameCount(const fs::path& mp3, const fs::path& dir, const std::string& name, std::uint32_t count);
+// One second of mono MPEG-2 at 16 kHz behind its Info header, then `later`
+// seconds at 24 kHz without: played at the first rate, the rest is resampled.
+fs::path MakeRateChangingMp3(const fs::path& dir, const std::string& name, double later = 1.0);
+
 std::vector<std::uint8_t> ReadBytes(const fs::path& path);
 fs::path WriteBytes(const fs::path& dir, const std::string& name, const std::vector<std::uint8_t>& bytes);
 

@@ -1,14 +1,46 @@
 #include "mci/decoders/mpg123/Mpg123Decoder.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
 
 namespace mci {
+namespace {
 
-Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio, bool length_in_header)
-    : file_(std::move(file)), audio_(audio), reader_(file_, audio_, cancelled_), handle_(file_->path())
+// The smallest MPEG audio frame (layer III, MPEG-2 at 24 kHz, 8 kbit/s). No
+// stream holds more frames than its bytes divided by this.
+constexpr std::int64_t kSmallestFrameBytes = 24;
+// The most samples per channel in an MPEG frame, and the lowest MPEG rate.
+constexpr std::int64_t kMostSamplesPerFrame = 1152;
+constexpr std::int64_t kLowestRate = 8000;
+
+std::int64_t MostMpegFrames(ByteRange audio) { return audio.size() / kSmallestFrameBytes + 1; }
+
+// The most PCM frames at `rate` the audio can decode to: frames of another rate
+// later in the stream are resampled to it, at most rate / 8 kHz times up.
+std::int64_t MostPcmFrames(ByteRange audio, long rate)
+{
+    const std::int64_t upsampling = (rate + kLowestRate - 1) / kLowestRate;
+    return MostMpegFrames(audio) * kMostSamplesPerFrame * upsampling;
+}
+
+// A count the bytes cannot hold is a lie; believed, it would make the length
+// hours long and a seek into it count through all those frames.
+bool Believable(std::optional<std::int64_t> header_frames, ByteRange audio)
+{
+    return header_frames && *header_frames <= MostMpegFrames(audio);
+}
+
+} // namespace
+
+Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
+                             std::optional<std::int64_t> header_frames)
+    : file_(std::move(file)),
+      audio_(audio),
+      reader_(file_, audio_, cancelled_),
+      handle_(file_->path(), Believable(header_frames, audio_))
 {
     handle_.Open(reader_);
     long rate = 0;
@@ -19,8 +51,9 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio, 
     }
     handle_.FixFormat(rate, channels);
     format_ = {static_cast<int>(rate), channels};
+    most_frames_ = MostPcmFrames(audio_, rate);
     const off_t frames = mpg123_length(handle_.get());
-    length_ = {frames > 0 ? static_cast<std::int64_t>(frames) : 0, length_in_header};
+    length_ = {frames > 0 ? static_cast<std::int64_t>(frames) : 0, Believable(header_frames, audio_)};
 }
 
 std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
@@ -45,7 +78,10 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
 
 void Mpg123Decoder::Seek(std::int64_t frame)
 {
-    if (mpg123_seek(handle_.get(), static_cast<off_t>(frame), SEEK_SET) < 0) {
+    // libmpg123 counts its way to a target frame by frame when it resamples,
+    // without reading: a target past what the bytes hold would only cost time.
+    const auto target = static_cast<off_t>(std::clamp<std::int64_t>(frame, 0, most_frames_));
+    if (mpg123_seek(handle_.get(), target, SEEK_SET) < 0) {
         if (reader_.shrunk())
             throw DecodeError(msg::FileShrank(file_->path()));
         throw DecodeError(msg::Mp3CannotSeek(file_->path(), handle_.LastError()));
@@ -57,7 +93,9 @@ std::optional<std::int64_t> Mpg123Decoder::ScanLength(std::stop_token stop) cons
     std::atomic<bool> cancelled{false};
     std::stop_callback on_stop(stop, [&cancelled] { cancelled.store(true); });
     RangeReader reader(file_, audio_, cancelled);
-    Mpg123Handle scanner(file_->path());
+    // The scan counts the frames there are; a header's count only tells it
+    // where the encoder's padding at the end begins.
+    Mpg123Handle scanner(file_->path(), true);
     scanner.Open(reader);
     if (mpg123_scan(scanner.get()) != MPG123_OK || cancelled.load())
         return std::nullopt;

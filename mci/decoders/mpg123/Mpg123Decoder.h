@@ -9,14 +9,15 @@
 namespace mci {
 
 // MPEG audio through libmpg123: gapless (encoder delay and padding removed
-// when a LAME header gives them), the exact length from a Xing/Info header,
-// resync over damaged frames.
+// when a LAME header gives them), the exact length from a Xing/Info header
+// whose count the file can hold, resync over damaged frames. Seeks are bounded
+// by what the file's bytes can hold, whatever a header claims.
 class Mpg123Decoder final : public Decoder {
 public:
     // audio is the part of file between the leading and trailing tags;
-    // length_in_header says a Xing/Info header counts its frames.
+    // header_frames is the frame count a Xing/Info header claims, if any.
     // Throws Error(Damaged) when no frame can be decoded.
-    Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio, bool length_in_header);
+    Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio, std::optional<std::int64_t> header_frames);
 
     Format format() const override { return format_; }
     Length length() const override { return length_; }
@@ -33,6 +34,7 @@ private:
     Mpg123Handle handle_;
     Format format_;
     Length length_;
+    std::int64_t most_frames_ = 0; // the most PCM frames the audio bytes can decode to
 };
 
 } // namespace mci

@@ -57,11 +57,14 @@ off_t RangeReader::Seek(void* self, off_t offset, int whence)
     return static_cast<off_t>(target);
 }
 
-Mpg123Handle::Mpg123Handle(const std::string& path) : path_(path), handle_(mpg123_new(nullptr, nullptr))
+Mpg123Handle::Mpg123Handle(const std::string& path, bool trust_length_header)
+    : path_(path), handle_(mpg123_new(nullptr, nullptr))
 {
     if (!handle_)
         throw Error(Error::Kind::Other, msg::Mp3DecoderNotStarted(path));
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    if (!trust_length_header)
+        mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_IGNORE_STREAMLENGTH, 0.0);
     // Damage in the middle of a file can be longer than the default resync window.
     mpg123_param(handle_, MPG123_RESYNC_LIMIT, -1, 0.0);
     // After a seek, low-bitrate VBR frames need more frames before them to

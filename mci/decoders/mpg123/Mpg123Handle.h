@@ -31,11 +31,12 @@ private:
 };
 
 // Owns one mpg123_handle, set up for this player: gapless, quiet, resyncing
-// over damage without limit, 16-bit output. Open() makes it read from reader,
-// which must outlive the handle.
+// over damage without limit, 16-bit output. Unless trust_length_header, the
+// length a Xing/Info header or an ID3v2 TLEN frame gives is ignored. Open()
+// makes it read from reader, which must outlive the handle.
 class Mpg123Handle {
 public:
-    explicit Mpg123Handle(const std::string& path);
+    Mpg123Handle(const std::string& path, bool trust_length_header);
     ~Mpg123Handle();
     Mpg123Handle(const Mpg123Handle&) = delete;
     Mpg123Handle& operator=(const Mpg123Handle&) = delete;

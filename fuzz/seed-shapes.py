@@ -1,0 +1,149 @@
+#!/usr/bin/env python3
+"""Reshapes an encoder's output into the shapes real files come in, for the
+media fuzz target's seeds (fuzz/make-corpus.sh):
+
+  seed-shapes.py count <in.mp3> <out.mp3> <frames>   set the Xing/Info frame count
+  seed-shapes.py vbri <in.mp3> <out.mp3> <frames>    the Xing frame rewritten as a VBRI frame
+  seed-shapes.py id3v2 <2|3|4> <style> <in> <out>    an ID3v2 tag in front; style is
+                                                     plain, unsync, extended or footer
+  seed-shapes.py trailing <ape|id3v1|lyrics3|all> <in> <out>   tags at the end
+
+Every number in a header is written as it is given, lies included: the
+fuzz target must meet files whose headers claim what they do not hold.
+"""
+
+import struct
+import sys
+
+# Offset of the Xing/Info tag after the 4-byte header: the side information's
+# size, by [MPEG-1][mono].
+SIDE_INFO = {(True, False): 32, (True, True): 17, (False, False): 17, (False, True): 9}
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return bytearray(f.read())
+
+
+def write(path, data):
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def info_tag_at(mp3):
+    mpeg1 = (mp3[1] >> 3) & 3 == 3
+    mono = mp3[3] >> 6 == 3
+    at = 4 + SIDE_INFO[(mpeg1, mono)]
+    if mp3[at:at + 4] not in (b"Xing", b"Info"):
+        sys.exit("no Xing/Info tag in the first frame")
+    return at
+
+
+def set_count(src, dst, frames):
+    mp3 = read(src)
+    at = info_tag_at(mp3)
+    flags = struct.unpack(">I", mp3[at + 4:at + 8])[0]
+    struct.pack_into(">II", mp3, at + 4, flags | 1, frames & 0xFFFFFFFF)
+    write(dst, mp3)
+
+
+def vbri(src, dst, frames):
+    mp3 = read(src)
+    at = info_tag_at(mp3)
+    size = len(mp3)
+    # The Xing and LAME tags are blanked; VBRI sits 32 bytes after the header whatever the mode.
+    mp3[4:at + 120] = bytes(at + 116)
+    entries = 10
+    toc = struct.pack(">" + "H" * entries, *([size // entries] * entries))
+    body = b"VBRI" + struct.pack(">HHHIIHHHH", 1, 576, 75, size, frames & 0xFFFFFFFF, entries, 1, 2,
+                                 max(1, frames // entries) & 0xFFFF) + toc
+    mp3[36:36 + len(body)] = body
+    write(dst, mp3)
+
+
+def syncsafe(n):
+    return bytes([(n >> 21) & 0x7F, (n >> 14) & 0x7F, (n >> 7) & 0x7F, n & 0x7F])
+
+
+def unsynchronise(data):
+    out = bytearray()
+    for i, b in enumerate(data):
+        out.append(b)
+        if b == 0xFF and (i + 1 == len(data) or data[i + 1] >= 0xE0 or data[i + 1] == 0):
+            out.append(0)
+    return bytes(out)
+
+
+def id3v2_frames(version):
+    texts = [("TIT2", "TT2", "Seed"), ("TPE1", "TP1", "Fuzz"), ("TALB", "TAL", "Shapes"), ("TLEN", "TLE", "99999999")]
+    out = b""
+    for v34, v22, text in texts:
+        payload = b"\x00" + text.encode() + b"\xff\xfb"  # a false sync inside the text
+        if version == 2:
+            out += v22.encode() + len(payload).to_bytes(3, "big") + payload
+        elif version == 3:
+            out += v34.encode() + struct.pack(">IH", len(payload), 0) + payload
+        else:
+            out += v34.encode() + syncsafe(len(payload)) + b"\x00\x00" + payload
+    return out + b"\x00" * 32  # padding
+
+
+def id3v2(version, style, src, dst):
+    body = id3v2_frames(version)
+    flags = 0
+    if style == "extended" and version > 2:
+        flags |= 0x40
+        body = (struct.pack(">IH", 6, 0) + b"\x00\x00\x00\x00" if version == 3 else syncsafe(6) + b"\x01\x00") + body
+    if style == "unsync":
+        flags |= 0x80
+        body = unsynchronise(body)
+    footer = style == "footer" and version == 4
+    if footer:
+        flags |= 0x10
+    header = b"ID3" + bytes([version, 0, flags]) + syncsafe(len(body))
+    tag = header + body + (b"3DI" + header[3:] if footer else b"")
+    write(dst, tag + read(src))
+
+
+def ape_tag():
+    items = b""
+    for key, value in (("Title", "Seed"), ("Artist", "Fuzz")):
+        items += struct.pack("<II", len(value), 0) + key.encode() + b"\x00" + value.encode()
+    size = len(items) + 32
+    header = b"APETAGEX" + struct.pack("<IIII", 2000, size, 2, 0xA0000000) + b"\x00" * 8
+    footer = b"APETAGEX" + struct.pack("<IIII", 2000, size, 2, 0x80000000) + b"\x00" * 8
+    return header + items + footer
+
+
+def id3v1_tag():
+    return b"TAG" + b"Seed".ljust(30, b"\x00") + b"Fuzz".ljust(30, b"\x00") + b"Shapes".ljust(30, b"\x00") + \
+        b"2026" + b"comment".ljust(28, b"\x00") + b"\x00\x01" + b"\x0c"
+
+
+def lyrics3_tag():
+    fields = b"IND00003" + b"110" + b"LYR00011" + b"[00:00]seed"
+    return b"LYRICSBEGIN" + fields + str(len(b"LYRICSBEGIN" + fields)).zfill(6).encode() + b"LYRICS200"
+
+
+def trailing(kind, src, dst):
+    tags = {"ape": ape_tag(), "id3v1": id3v1_tag(), "lyrics3": lyrics3_tag() + id3v1_tag(),
+            "all": ape_tag() + lyrics3_tag() + id3v1_tag()}[kind]
+    write(dst, read(src) + tags)
+
+
+def main(argv):
+    command, args = argv[1], argv[2:]
+    if command == "count":
+        set_count(args[0], args[1], int(args[2], 0))
+    elif command == "vbri":
+        vbri(args[0], args[1], int(args[2], 0))
+    elif command == "id3v2":
+        id3v2(int(args[0]), args[1], args[2], args[3])
+    elif command == "trailing":
+        trailing(args[0], args[1], args[2])
+    else:
+        sys.exit(__doc__)
+
+
+if __name__ == "__main__":
+    main(sys.argv)
