@@ -15,6 +15,8 @@ namespace mci {
 namespace {
 
 using namespace std::chrono_literals;
+// libpulse's word for the rate, the channels and the sample type together.
+using SampleLayout = pa_sample_spec;
 
 // What the server holds for us: long enough that its requests come rarely and
 // in large blocks; Halt corks and empties it, so its length delays nothing.
@@ -26,29 +28,29 @@ constexpr auto kStartBuffer = kSmallestRequest;
 // A local server answers in a few milliseconds; one that takes this long is gone.
 constexpr auto kServerPatience = 2000ms;
 
-std::uint32_t Bytes(std::chrono::milliseconds span, const pa_sample_spec& spec)
+std::uint32_t Bytes(std::chrono::milliseconds span, const SampleLayout& layout)
 {
-    return static_cast<std::uint32_t>(pa_usec_to_bytes(std::chrono::microseconds(span).count(), &spec));
+    return static_cast<std::uint32_t>(pa_usec_to_bytes(std::chrono::microseconds(span).count(), &layout));
 }
 
-pa_sample_spec SampleSpec(const Format& format)
+SampleLayout LayoutOf(const Format& format)
 {
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_S16NE;
-    spec.rate = static_cast<std::uint32_t>(format.rate);
-    spec.channels = static_cast<std::uint8_t>(format.channels);
-    if (!pa_sample_spec_valid(&spec))
+    SampleLayout layout{};
+    layout.format = PA_SAMPLE_S16NE;
+    layout.rate = static_cast<std::uint32_t>(format.rate);
+    layout.channels = static_cast<std::uint8_t>(format.channels);
+    if (!pa_sample_spec_valid(&layout))
         throw Error(Error::Kind::NoOutput, msg::SoundServerRefused("the sound's format is not one it can play"));
-    return spec;
+    return layout;
 }
 
-pa_buffer_attr BufferAttributes(const pa_sample_spec& spec)
+pa_buffer_attr BufferAttributes(const SampleLayout& layout)
 {
     pa_buffer_attr attributes{};
     attributes.maxlength = static_cast<std::uint32_t>(-1);
-    attributes.tlength = Bytes(kTargetBuffer, spec);
-    attributes.prebuf = Bytes(kStartBuffer, spec);
-    attributes.minreq = Bytes(kSmallestRequest, spec);
+    attributes.tlength = Bytes(kTargetBuffer, layout);
+    attributes.prebuf = Bytes(kStartBuffer, layout);
+    attributes.minreq = Bytes(kSmallestRequest, layout);
     attributes.fragsize = static_cast<std::uint32_t>(-1);
     return attributes;
 }
@@ -63,10 +65,10 @@ std::string ServerReason(const PulseConnection& connection)
 PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source)
     : connection_(std::move(connection)), format_(format), source_(source)
 {
-    const pa_sample_spec spec = SampleSpec(format_);
-    const pa_buffer_attr attributes = BufferAttributes(spec);
+    const SampleLayout layout = LayoutOf(format_);
+    const pa_buffer_attr attributes = BufferAttributes(layout);
     PulseConnection::Lock lock(*connection_);
-    stream_ = pa_stream_new(connection_->context(), "Playback", &spec, nullptr);
+    stream_ = pa_stream_new(connection_->context(), "Playback", &layout, nullptr);
     if (!stream_)
         throw Error(Error::Kind::NoOutput, msg::SoundServerRefused(ServerReason(*connection_)));
     pa_stream_set_state_callback(stream_, &PulseStream::OnStateChange, this);
