@@ -11,34 +11,14 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "ZeroCrossings.h"
+#include "RawPcm.h"
 
 namespace {
 
-constexpr int kLoud = 500;           // well above dither, far below a test tone
 constexpr double kWindowSeconds = 0.2;
 constexpr double kGapSeconds = 0.002; // a tone of 250 Hz or more is never this quiet
-
-std::vector<std::int16_t> ReadSamples(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
-    std::copy_n(bytes.data(), samples.size() * sizeof(std::int16_t), reinterpret_cast<char*>(samples.data()));
-    return samples;
-}
-
-bool Loud(const std::int16_t* frame, int channels)
-{
-    for (int c = 0; c < channels; ++c)
-        if (std::abs(frame[c]) > kLoud)
-            return true;
-    return false;
-}
 
 // Zero crossings of channel 0 over the last loud window before the last loud frame.
 double RecentFrequency(const std::vector<std::int16_t>& samples, std::size_t frames, int channels, int rate)

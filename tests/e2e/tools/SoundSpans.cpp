@@ -1,5 +1,5 @@
 // e2e_spans FILE [RATE CHANNELS]
-// Reads a raw recording (interleaved signed 16-bit little-endian) and prints
+// Reads a raw recording (interleaved signed 16-bit) and prints
 // one line per stretch of sound, in milliseconds from the recording's start:
 //   span start=<ms> end=<ms> tones=<Hz>,<Hz>,...
 // Quiet gaps shorter than 50 ms belong to the stretch around them (a tone
@@ -12,15 +12,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
-#include "ZeroCrossings.h"
+#include "RawPcm.h"
 
 namespace {
 
-constexpr int kLoud = 500; // well above dither, far below a test tone
 constexpr double kGapSeconds = 0.05;
 
 struct Span {
@@ -28,32 +25,13 @@ struct Span {
     std::size_t last; // one past
 };
 
-std::vector<std::int16_t> ReadSamples(const char* path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::vector<std::int16_t> samples(bytes.size() / sizeof(std::int16_t));
-    for (std::size_t i = 0; i < samples.size(); ++i)
-        samples[i] = static_cast<std::int16_t>(static_cast<unsigned char>(bytes[2 * i]) |
-                                               (static_cast<unsigned char>(bytes[2 * i + 1]) << 8));
-    return samples;
-}
-
-bool Loud(const std::vector<std::int16_t>& samples, std::size_t frame, int channels)
-{
-    for (int c = 0; c < channels; ++c)
-        if (std::abs(samples[frame * channels + c]) > kLoud)
-            return true;
-    return false;
-}
-
 std::vector<Span> FindSpans(const std::vector<std::int16_t>& samples, int rate, int channels)
 {
     const std::size_t frames = samples.size() / channels;
     const auto gap = static_cast<std::size_t>(kGapSeconds * rate);
     std::vector<Span> spans;
     for (std::size_t f = 0; f < frames; ++f) {
-        if (!Loud(samples, f, channels))
+        if (!Loud(&samples[f * channels], channels))
             continue;
         if (!spans.empty() && f - spans.back().last <= gap)
             spans.back().last = f + 1;
