@@ -1,5 +1,7 @@
 #include "tests/filectrl/Browser.h"
 
+#include "PlayerForm.h"
+
 #include "vcl/forms/FormLoader.h"
 #include "vcl/stream/FormStream.h"
 
@@ -8,8 +10,6 @@
 #include <QListView>
 #include <QTest>
 
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <thread>
 
@@ -36,16 +36,6 @@ const vcl::FormClass& Tbrowseform::GetFormClass() const
 
 namespace {
 
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        throw std::runtime_error("cannot read " + path);
-    std::ostringstream text;
-    text << file.rdbuf();
-    return text.str();
-}
-
 // The "  object <name>: ... end" block of a top-level component.
 std::string ObjectBlock(const std::string& form, const std::string& name)
 {
@@ -60,7 +50,7 @@ std::string ObjectBlock(const std::string& form, const std::string& name)
 
 std::string BrowserFormText()
 {
-    std::string player = ReadFile(TOLVAR_PLAYER_FORM);
+    const std::string player = kPlayerForm;
     std::string text = "object browseform: Tbrowseform\n  Left = 0\n  Top = 0\n  Width = 312\n  Height = 331\n";
     for (const char* name : {"Label1", "DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1"})
         text += ObjectBlock(player, name);

@@ -1,5 +1,7 @@
 #include "tests/mplayer/PlayerWindow.h"
 
+#include "PlayerForm.h"
+
 #include "vcl/forms/FormLoader.h"
 #include "vcl/stream/FormStream.h"
 
@@ -7,22 +9,17 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <regex>
-#include <sstream>
 #include <stdexcept>
 
 namespace mplayer_tests {
 
 std::string StoredPlayerObject()
 {
-    std::ifstream file(TOLVAR_PLAYER_FORM);
-    std::stringstream text;
-    text << file.rdbuf();
     std::smatch block;
-    std::string all = text.str();
+    const std::string all = kPlayerForm;
     if (!std::regex_search(all, block, std::regex(R"(\n(( *)object MediaPlayer1: TMediaPlayer\n[\s\S]*?\n\2end\n))")))
-        throw std::runtime_error("no MediaPlayer1 object in " TOLVAR_PLAYER_FORM);
+        throw std::runtime_error("no MediaPlayer1 object in the player's form");
     return block[1].str();
 }
 
