@@ -111,6 +111,11 @@ std::string FileShrank(const std::string& path)
 
 std::string NotOpen() { return "No file is open: open an audio file first."; }
 
+std::string PlaybackCannotStart(const std::string& cause)
+{
+    return "The player cannot start playing (" + cause + "); the system may be short of resources.";
+}
+
 std::string NoSoundOutput()
 {
     return "No audio output available: neither a sound server nor a sound device can be used here.";

@@ -51,6 +51,8 @@ std::string FileShrank(const std::string& path);
 
 // ---- Commands ----
 std::string NotOpen();
+// `cause` is the system's reason, as strerror gives it.
+std::string PlaybackCannotStart(const std::string& cause);
 
 // ---- Sound output ----
 // `cause` is the sound server's, or SDL's, own reason.

@@ -143,9 +143,10 @@ void ExercisePlayer(const std::string& path, std::uint8_t point)
     player.SeekToStart();
     Expect(player.PositionMs() == 0, "Prev did not go to the start");
 
-    // No position check here: a scan that ends now may shorten the length under a pending seek.
+    // A scan that ends now may shorten the length under the pending seek.
     const std::int64_t length = player.LengthMs();
     player.Seek(length / 255 * point + length % 255 * point / 255);
+    Expect(WithinTheLength(player), "a seek left the position past the length");
     PlayToTheEnd(player, events);
 
     player.SeekToStart();

@@ -13,6 +13,8 @@ namespace {
 constexpr double kRingSeconds = 1.0;
 // Frames decoded between looks at the commands.
 constexpr std::size_t kDecodeChunkFrames = 4096;
+// Outputs tell of a lost device only when asked: while one plays, it is asked this often.
+constexpr auto kLookAtOutput = std::chrono::milliseconds(250);
 
 std::size_t RingFrames(const Format& format)
 {
@@ -26,7 +28,7 @@ Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, Event
       format_(decoder_->format()),
       outputs_(outputs),
       sink_(sink),
-      ring_(RingFrames(format_), format_.channels),
+      ring_(RingFrames(format_), format_.channels, wake_),
       length_frames_(decoder_->length().frames),
       length_exact_(decoder_->length().exact)
 {
@@ -42,7 +44,7 @@ Session::~Session()
         quit_ = true;
         HaltOutput();
     }
-    wake_.notify_all();
+    wake_.Notify();
     decoder_->Cancel();
     scanner_.request_stop();
     player_.join();
@@ -62,7 +64,7 @@ void Session::Play()
         ReplaceOutput(lock);
     mode_ = Mode::Playing;
     drained_at_.reset();
-    wake_.notify_one();
+    wake_.Notify();
 }
 
 void Session::Pause()
@@ -99,7 +101,7 @@ void Session::Seek(std::int64_t frame)
     seek_target_ = frame;
     ++seeks_;
     drained_at_.reset();
-    wake_.notify_one();
+    wake_.Notify();
 }
 
 Mode Session::mode() const
@@ -113,8 +115,9 @@ std::int64_t Session::PositionFrames() const
     Lock lock(mutex_);
     if (at_end_)
         return length_frames_;
+    // A scan that ends while a seek waits may have shortened the length under it.
     if (seek_target_)
-        return *seek_target_;
+        return std::min(length_frames_, *seek_target_);
     return std::min(length_frames_, segment_start_ + ring_.TakenFrames());
 }
 
@@ -150,7 +153,7 @@ void Session::GoBackOverUnheard(std::int64_t unheard)
     const std::int64_t heard = segment_start_ + ring_.TakenFrames() - unheard;
     seek_target_ = std::max(segment_start_, heard);
     ++seeks_;
-    wake_.notify_one();
+    wake_.Notify();
 }
 
 // ---- The playback thread ----
@@ -287,23 +290,18 @@ void Session::Finish(Lock& lock, Event event, const std::string& message)
     lock.lock();
 }
 
+// Paused, stopped or waiting for its first start, the ring has no consumer
+// and only a command wakes the thread.
 void Session::WaitForWork(Lock& lock)
 {
-    if (drained_at_) {
-        wake_.wait_until(lock, *drained_at_);
-        return;
-    }
-    // Paused, stopped or waiting for its first start, the ring has no consumer:
-    // sleep until a command comes.
-    if (!output_running_) {
-        wake_.wait(lock);
-        return;
-    }
-    const std::size_t free_before = ring_.FreeSamples();
-    if (wake_.wait_for(lock, poll_.current()) == std::cv_status::timeout) {
-        const auto drained = static_cast<double>(ring_.FreeSamples() - free_before);
-        poll_.Adjust(drained / static_cast<double>(ring_.capacity()));
-    }
+    std::optional<Clock::time_point> deadline;
+    if (output_running_)
+        deadline = Clock::now() + kLookAtOutput;
+    if (drained_at_)
+        deadline = std::min(deadline.value_or(*drained_at_), *drained_at_);
+    lock.unlock();
+    wake_.Wait(deadline);
+    lock.lock();
 }
 
 void Session::Scan(std::stop_token stop)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -13,8 +12,8 @@
 #include "mci/Output.h"
 #include "mci/Player.h"
 #include "mci/decoders/Decoder.h"
-#include "mci/playback/PollInterval.h"
 #include "mci/playback/SpscRing.h"
+#include "mci/playback/Wakeup.h"
 
 namespace mci {
 
@@ -65,10 +64,11 @@ private:
     const Format format_;
     OutputFactory& outputs_;
     EventSink* const sink_;
+    // What the playback thread sleeps on: commands and the ring's consumer wake it.
+    Wakeup wake_;
     SpscRing ring_;
 
     mutable std::mutex mutex_;
-    std::condition_variable wake_;
     // Guarded by mutex_.
     Mode mode_ = Mode::Stopped;
     std::int64_t length_frames_;
@@ -86,7 +86,6 @@ private:
     bool decoded_to_end_ = false;
     std::optional<std::string> decode_failure_;
     std::int64_t decoded_frames_ = 0; // since segment_start_
-    PollInterval poll_;
 
     std::thread player_;
     std::jthread scanner_;

@@ -5,8 +5,9 @@
 
 namespace mci {
 
-SpscRing::SpscRing(std::size_t frames, int channels)
-    : channels_(channels),
+SpscRing::SpscRing(std::size_t frames, int channels, Wakeup& producer)
+    : producer_(producer),
+      channels_(channels),
       capacity_(frames * static_cast<std::size_t>(channels)),
       samples_(std::make_unique<std::int16_t[]>(capacity_))
 {
@@ -38,6 +39,10 @@ std::size_t SpscRing::Take(std::span<std::int16_t> out) noexcept
     std::memcpy(out.data(), samples_.get() + at, first * sizeof(std::int16_t));
     std::memcpy(out.data() + first, samples_.get(), (count - first) * sizeof(std::int16_t));
     taken_.store(taken + count, std::memory_order_release);
+    const std::size_t left = available - count;
+    const std::size_t half = capacity_ / 2;
+    if (count > 0 && ((available > half && left <= half) || left == 0))
+        producer_.Notify();
     return count;
 }
 

@@ -6,15 +6,19 @@
 #include <span>
 
 #include "mci/Output.h"
+#include "mci/playback/Wakeup.h"
 
 namespace mci {
 
 // Lock-free ring of interleaved samples between one producer (the playback
 // thread) and one consumer (the output). All memory is allocated up front;
 // counts only grow, so the consumer's count is also the played position.
+// The consumer wakes the producer when the ring falls to half full, time to
+// refill it, and when it runs empty, which may be the end of playback; the
+// producer need not look in between.
 class SpscRing final : public PcmSource {
 public:
-    SpscRing(std::size_t frames, int channels);
+    SpscRing(std::size_t frames, int channels, Wakeup& producer);
 
     // Producer: the free space up to the end of the buffer (whole frames), then Commit what was filled.
     std::span<std::int16_t> WritableSpan() noexcept;
@@ -36,6 +40,7 @@ public:
 private:
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
+    Wakeup& producer_;
     const int channels_;
     const std::size_t capacity_; // samples, a multiple of channels_
     std::unique_ptr<std::int16_t[]> samples_;

@@ -21,7 +21,8 @@ std::size_t Produce(mci::SpscRing& ring, std::int16_t& next, std::size_t count)
 
 TEST(SpscRing, KeepsOrderAcrossTheWrap)
 {
-    mci::SpscRing ring(8, 2); // 16 samples
+    mci::Wakeup producer;
+    mci::SpscRing ring(8, 2, producer); // 16 samples
     std::int16_t written = 0;
     std::int16_t expected = 0;
     std::vector<std::int16_t> out(6);
@@ -38,7 +39,8 @@ TEST(SpscRing, KeepsOrderAcrossTheWrap)
 
 TEST(SpscRing, TakesWholeFramesOnly)
 {
-    mci::SpscRing ring(8, 2);
+    mci::Wakeup producer;
+    mci::SpscRing ring(8, 2, producer);
     std::int16_t next = 0;
     Produce(ring, next, 6);
     std::vector<std::int16_t> out(5);
@@ -50,7 +52,8 @@ TEST(SpscRing, TakesWholeFramesOnly)
 
 TEST(SpscRing, ResetEmptiesAndRestartsTheCount)
 {
-    mci::SpscRing ring(8, 1);
+    mci::Wakeup producer;
+    mci::SpscRing ring(8, 1, producer);
     std::int16_t next = 0;
     Produce(ring, next, 8);
     std::vector<std::int16_t> out(3);
@@ -61,10 +64,43 @@ TEST(SpscRing, ResetEmptiesAndRestartsTheCount)
     EXPECT_EQ(ring.WritableSpan().size(), 8u);
 }
 
+// The producer sleeps while the ring is full enough: the consumer wakes it
+// when half the ring is free to fill, and when nothing is left to play.
+TEST(SpscRing, WakesTheProducerAtHalfAndAtEmpty)
+{
+    struct Case {
+        const char* name;
+        std::size_t filled;
+        std::vector<std::size_t> takes;
+        std::vector<bool> woken; // after each take
+    };
+    const Case cases[] = {
+        {"a quarter is no reason", 8, {2}, {false}},
+        {"falling to half wakes once", 8, {3, 1, 1}, {false, true, false}},
+        {"a take across half wakes", 8, {6}, {true}},
+        {"running empty wakes again", 8, {4, 3, 1}, {true, false, true}},
+        {"a ring below half wakes only when emptied", 3, {1, 2}, {false, true}},
+        {"nothing to take wakes nobody", 0, {2}, {false}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mci::Wakeup producer;
+        mci::SpscRing ring(8, 1, producer);
+        std::int16_t next = 0;
+        Produce(ring, next, c.filled);
+        for (std::size_t i = 0; i < c.takes.size(); ++i) {
+            std::vector<std::int16_t> out(c.takes[i]);
+            ring.Take(out);
+            EXPECT_EQ(producer.Wait(std::chrono::steady_clock::now()), c.woken[i]) << "after take " << i;
+        }
+    }
+}
+
 // One producer and one consumer thread, odd sizes on both sides: every sample arrives once, in order.
 TEST(SpscRing, HandsEverySampleOverBetweenThreads)
 {
-    mci::SpscRing ring(1000, 2);
+    mci::Wakeup wakeup;
+    mci::SpscRing ring(1000, 2, wakeup);
     constexpr std::size_t kTotal = 4'000'000;
     // A lost or doubled sample would leave one side waiting: both give up at a deadline.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);

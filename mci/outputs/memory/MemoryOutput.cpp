@@ -1,5 +1,6 @@
 #include "mci/outputs/memory/MemoryOutput.h"
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -9,8 +10,11 @@
 namespace mci {
 namespace {
 
-// When the source has nothing, look again this much later instead of spinning.
-constexpr auto kEmptySourceWait = std::chrono::microseconds(200);
+// When the source has nothing, look again a little later instead of spinning:
+// soon at first, as the player refills the ring within microseconds, then
+// less and less often while it stays empty.
+constexpr auto kFirstEmptyWait = std::chrono::microseconds(10);
+constexpr auto kLongestEmptyWait = std::chrono::milliseconds(1);
 
 class MemoryOutput final : public Output {
 public:
@@ -72,12 +76,14 @@ private:
         }
     }
 
-    void Pace(std::size_t samples) const
+    void Pace(std::size_t samples)
     {
         if (samples == 0) {
-            std::this_thread::sleep_for(kEmptySourceWait);
+            std::this_thread::sleep_for(empty_wait_);
+            empty_wait_ = std::min<std::chrono::microseconds>(empty_wait_ * 2, kLongestEmptyWait);
             return;
         }
+        empty_wait_ = kFirstEmptyWait;
         const double speed = device_->options().speed;
         if (speed <= 0.0)
             return;
@@ -92,6 +98,7 @@ private:
     enum class State { Halted, Running, Quit };
     std::atomic<State> state_{State::Halted};
     std::atomic<bool> busy_{false};
+    std::chrono::microseconds empty_wait_ = kFirstEmptyWait; // the output's thread only
     std::thread thread_;
 };
 
