@@ -45,22 +45,22 @@ void Player::Open(const std::string& path)
 void Player::Close() noexcept
 {
     session_.reset();
-    device_ = Device::None;
+    device_ = {};
 }
 
-void Player::Play() { OpenSession().Play(); }
-void Player::Pause() { OpenSession().Pause(); }
-void Player::Resume() { OpenSession().Resume(); }
-void Player::Stop() { OpenSession().Stop(); }
-void Player::SeekToStart() { OpenSession().Seek(0); }
+void Player::Play() { OpenedSession().Play(); }
+void Player::Pause() { OpenedSession().Pause(); }
+void Player::Resume() { OpenedSession().Resume(); }
+void Player::Stop() { OpenedSession().Stop(); }
+void Player::SeekToStart() { OpenedSession().Seek(0); }
 
 // Past any length: the session clamps to the length it holds at that moment,
 // which a length scan ending just now may have changed.
-void Player::SeekToEnd() { OpenSession().Seek(std::numeric_limits<std::int64_t>::max()); }
+void Player::SeekToEnd() { OpenedSession().Seek(std::numeric_limits<std::int64_t>::max()); }
 
 void Player::Seek(std::int64_t ms)
 {
-    Session& session = OpenSession();
+    Session& session = OpenedSession();
     const int rate = session.format().rate;
     const std::int64_t length = session.LengthFrames();
     // Compared in milliseconds first, so no request is too large to convert.
@@ -73,7 +73,7 @@ void Player::Seek(std::int64_t ms)
 
 Mode Player::GetMode() const { return session_ ? session_->mode() : Mode::NotReady; }
 
-Device Player::GetDevice() const { return device_; }
+std::string_view Player::DeviceName() const { return device_; }
 
 std::int64_t Player::PositionMs() const
 {
@@ -85,7 +85,7 @@ std::int64_t Player::LengthMs() const
     return session_ ? FramesToMs(session_->LengthFrames(), session_->format().rate) : 0;
 }
 
-Session& Player::OpenSession() const
+Session& Player::OpenedSession() const
 {
     if (!session_)
         throw Error(Error::Kind::NotOpen, msg::NotOpen());

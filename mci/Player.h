@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "mci/Error.h"
 #include "mci/EventSink.h"
@@ -15,13 +16,6 @@ enum class Mode {
     Stopped,  // a file is open and not playing (right after Open, after Stop, at the end)
     Playing,
     Paused,
-};
-
-// Which device holds the open file; chosen from the file's bytes, never its name.
-enum class Device {
-    None,      // nothing is open
-    MpegAudio, // MPEG audio (MP3, MP2), decoded with libmpg123
-    SoundFile, // WAV, AIFF, FLAC, Ogg Vorbis/Opus, decoded with libsndfile
 };
 
 class Session;
@@ -61,18 +55,21 @@ public:
     void Seek(std::int64_t ms); // clamped to [0, length]
 
     Mode GetMode() const;
-    Device GetDevice() const;
+    // The decoder that holds the open file, chosen from its bytes, never its
+    // name: "mpegaudio", "flac", "vorbis" or "sndfile"; empty when nothing is open.
+    std::string_view DeviceName() const;
     std::int64_t PositionMs() const; // 0 when nothing is open
     // 0 when nothing is open. For an MP3 whose header does not give its length
     // this is an estimate until a background scan has counted the frames.
     std::int64_t LengthMs() const;
 
 private:
-    Session& OpenSession() const;
+    // The open file's session; throws Error(NotOpen) when there is none.
+    Session& OpenedSession() const;
 
     EventSink* sink_;
     std::unique_ptr<OutputFactory> outputs_;
-    Device device_ = Device::None;
+    std::string_view device_;
     std::unique_ptr<Session> session_;
 };
 

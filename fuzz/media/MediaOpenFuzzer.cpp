@@ -58,7 +58,7 @@ bool DriveTheDecoder(const std::string& path)
     } catch (const mci::Error&) {
         return false;
     }
-    if (media.device == mci::Device::None || !media.decoder)
+    if (media.device.empty() || !media.decoder)
         fuzz::Fault("OpenMedia returned without a device");
     try {
         fuzz::ExerciseDecoder(*media.decoder);

@@ -1,17 +1,8 @@
 #include "mci/probe/ContainerProbe.h"
 
-#include <cstring>
+#include "mci/probe/Magic.h"
 
 namespace mci {
-namespace {
-
-bool MagicAt(std::span<const std::uint8_t> bytes, std::size_t at, const char* magic)
-{
-    const std::size_t n = std::strlen(magic);
-    return at + n <= bytes.size() && std::memcmp(bytes.data() + at, magic, n) == 0;
-}
-
-} // namespace
 
 std::optional<Container> FindContainer(std::span<const std::uint8_t> bytes)
 {
@@ -26,11 +17,6 @@ std::optional<Container> FindContainer(std::span<const std::uint8_t> bytes)
     if (MagicAt(bytes, 0, "OggS"))
         return Container::Ogg;
     return std::nullopt;
-}
-
-bool IsOggVorbis(std::span<const std::uint8_t> bytes)
-{
-    return MagicAt(bytes, 0, "OggS") && MagicAt(bytes, 28, "\x01vorbis");
 }
 
 const char* ContainerName(Container container)

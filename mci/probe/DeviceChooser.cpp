@@ -5,78 +5,40 @@
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
-#include "mci/decoders/flac/FlacDecoder.h"
-#include "mci/decoders/mpg123/Mpg123Decoder.h"
-#include "mci/decoders/sndfile/SndfileDecoder.h"
-#include "mci/decoders/vorbis/VorbisDecoder.h"
-#include "mci/io/File.h"
 #include "mci/probe/ContainerProbe.h"
-#include "mci/probe/MpegProbe.h"
+#include "mci/probe/DecoderTable.h"
+#include "mci/probe/ProbedFile.h"
 
 namespace mci {
 namespace {
 
-// How far past the tags the first MPEG frame is looked for.
-constexpr std::size_t kProbeBytes = 64 * 1024;
 // The most a sound server plays (libpulse's own limits). A header that claims
 // more is damaged, and playing it would ask for a buffer of gigabytes.
 constexpr int kMostRate = 384000;
 constexpr int kMostChannels = 32;
 
-std::vector<std::uint8_t> ReadBytes(const File& file, std::int64_t offset, std::size_t count)
+[[noreturn]] void ThrowNotAudio(const ProbedFile& probed)
 {
-    std::vector<std::uint8_t> bytes(count);
-    bytes.resize(file.ReadAt(offset, std::as_writable_bytes(std::span(bytes))));
-    return bytes;
-}
-
-// Where the audio begins after any ID3v2 tags (some files carry more than one).
-std::int64_t SkipId3v2Tags(const File& file)
-{
-    std::int64_t offset = 0;
-    for (;;) {
-        const auto header = ReadBytes(file, offset, 10);
-        const std::int64_t tag = Id3v2TagSize(header);
-        if (tag == 0)
-            return offset;
-        offset += tag;
+    if (probed.file->size() == 0) {
+        throw Error(Error::Kind::Damaged, msg::EmptyFile(probed.file->path()));
     }
-}
-
-std::int64_t AudioEnd(const File& file, std::int64_t begin)
-{
-    const std::int64_t room = file.size() - begin;
-    const auto tail_bytes = static_cast<std::size_t>(std::min<std::int64_t>(room, kTrailingTagProbeBytes));
-    const auto tail = ReadBytes(file, file.size() - static_cast<std::int64_t>(tail_bytes), tail_bytes);
-    return file.size() - TrailingTagsSize(tail, room);
-}
-
-[[noreturn]] void ThrowNotAudio(const File& file, bool tagged)
-{
-    if (file.size() == 0) {
-        throw Error(Error::Kind::Damaged, msg::EmptyFile(file.path()));
+    if (probed.begin > 0) {
+        throw Error(Error::Kind::Damaged, msg::TagWithoutAudio(probed.file->path()));
     }
-    if (tagged) {
-        throw Error(Error::Kind::Damaged, msg::TagWithoutAudio(file.path()));
-    }
-    throw Error(Error::Kind::NotAudio, msg::NotAudio(file.path()));
+    throw Error(Error::Kind::NotAudio, msg::NotAudio(probed.file->path()));
 }
 
-// FLAC and Ogg Vorbis go to their reference libraries, which step over damage
-// where libsndfile stops; the other containers (Ogg Opus too) to libsndfile.
-std::unique_ptr<Decoder> SoundFileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container,
-                                          std::span<const std::uint8_t> head)
+void ExpectPlayableFormat(const Decoder& decoder, const std::string& path)
 {
-    if (container == Container::Flac)
-        return std::make_unique<FlacDecoder>(std::move(file), audio);
-    if (container == Container::Ogg && IsOggVorbis(head))
-        return std::make_unique<VorbisDecoder>(std::move(file), audio);
-    return std::make_unique<SndfileDecoder>(std::move(file), audio, container);
+    const Format format = decoder.format();
+    if (format.rate > kMostRate || format.channels > kMostChannels) {
+        throw Error(Error::Kind::Damaged, msg::UnplayableFormat(path, format.rate, format.channels));
+    }
 }
 
 // A header can promise audio the file does not hold: a first frame must decode
 // before the file counts as open, or Play would end at once and say nothing.
-void ExpectAudio(Decoder& decoder, const File& file, Container container)
+void ExpectAudio(Decoder& decoder, const std::string& path, Container container)
 {
     std::vector<std::int16_t> first(1024 * static_cast<std::size_t>(std::max(1, decoder.format().channels)));
     std::size_t got = 0;
@@ -86,7 +48,7 @@ void ExpectAudio(Decoder& decoder, const File& file, Container container)
         // Nothing decodable at all is said below, as for a file that simply ends.
     }
     if (got == 0)
-        throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(file.path(), ContainerName(container)));
+        throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(path, ContainerName(container)));
     try {
         decoder.Seek(0);
     } catch (const DecodeError& error) {
@@ -94,39 +56,23 @@ void ExpectAudio(Decoder& decoder, const File& file, Container container)
     }
 }
 
-OpenedMedia Playable(OpenedMedia media, const std::string& path)
-{
-    const Format format = media.decoder->format();
-    if (format.rate > kMostRate || format.channels > kMostChannels) {
-        throw Error(Error::Kind::Damaged, msg::UnplayableFormat(path, format.rate, format.channels));
-    }
-    return media;
-}
-
 } // namespace
 
 OpenedMedia OpenMedia(const std::string& path)
 {
-    auto file = std::make_shared<const File>(File::OpenForReading(path));
-    const std::int64_t begin = SkipId3v2Tags(*file);
-    const auto head = ReadBytes(*file, begin, kProbeBytes);
-    if (const auto container = FindContainer(head)) {
-        auto media = Playable({Device::SoundFile, SoundFileDecoder(file, ByteRange{begin, file->size()}, *container, head)},
-                              path);
-        ExpectAudio(*media.decoder, *file, *container);
+    const ProbedFile probed = ProbedFile::Open(path);
+    for (const DecoderEntry& entry : DecoderTable()) {
+        if (!entry.claims(probed))
+            continue;
+        OpenedMedia media{entry.name, entry.open(probed)};
+        ExpectPlayableFormat(*media.decoder, path);
+        // Only a container's header can promise what is not there: an MPEG
+        // stream was found by frames that are.
+        if (const auto container = FindContainer(probed.head))
+            ExpectAudio(*media.decoder, path, *container);
         return media;
     }
-    if (begin < file->size()) {
-        const std::int64_t end = AudioEnd(*file, begin);
-        const auto window =
-            std::span(head).first(static_cast<std::size_t>(std::min<std::int64_t>(head.size(), end - begin)));
-        if (const auto stream = FindMpegStream(window, begin + static_cast<std::int64_t>(window.size()) == end)) {
-            const ByteRange audio{begin + stream->first_frame, end};
-            return Playable({Device::MpegAudio, std::make_unique<Mpg123Decoder>(file, audio, stream->header_frames)},
-                            path);
-        }
-    }
-    ThrowNotAudio(*file, begin > 0);
+    ThrowNotAudio(probed);
 }
 
 } // namespace mci

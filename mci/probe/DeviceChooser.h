@@ -2,20 +2,20 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
-#include "mci/Player.h"
 #include "mci/decoders/Decoder.h"
 
 namespace mci {
 
 struct OpenedMedia {
-    Device device = Device::None;
+    std::string_view device; // the decoder table's name for the decoder chosen
     std::unique_ptr<Decoder> decoder;
 };
 
-// Opens path and picks its device from the bytes: the containers libsndfile
-// plays by their signatures, then MPEG audio by a chain of frame headers
-// (after any ID3v2 tags). Throws Error saying what is wrong with the file.
+// Opens path and gives it to the first decoder in the decoder table whose
+// probe claims its bytes (after any ID3v2 tags). Throws Error saying what is
+// wrong with the file.
 OpenedMedia OpenMedia(const std::string& path);
 
 } // namespace mci

@@ -1,6 +1,8 @@
 #include "mci/probe/MpegProbe.h"
 
-#include <cstring>
+#include <algorithm>
+
+#include "mci/probe/Magic.h"
 
 namespace mci {
 namespace {
@@ -17,12 +19,6 @@ std::uint32_t BigEndian32(const std::uint8_t* p)
 std::uint32_t LittleEndian32(const std::uint8_t* p)
 {
     return std::uint32_t{p[3]} << 24 | std::uint32_t{p[2]} << 16 | std::uint32_t{p[1]} << 8 | p[0];
-}
-
-bool StartsWith(std::span<const std::uint8_t> bytes, std::size_t at, const char* magic)
-{
-    const std::size_t n = std::strlen(magic);
-    return at + n <= bytes.size() && std::memcmp(bytes.data() + at, magic, n) == 0;
 }
 
 std::optional<MpegHeader> HeaderAt(std::span<const std::uint8_t> bytes, std::size_t at)
@@ -75,7 +71,7 @@ std::optional<std::int64_t> HeaderFrameCount(std::span<const std::uint8_t> bytes
     if (h.layer != 3)
         return std::nullopt;
     const std::size_t info = at + static_cast<std::size_t>(h.info_tag_offset());
-    if (!StartsWith(bytes, info, "Xing") && !StartsWith(bytes, info, "Info"))
+    if (!MagicAt(bytes, info, "Xing") && !MagicAt(bytes, info, "Info"))
         return std::nullopt;
     if (info + 12 > bytes.size())
         return std::nullopt;
@@ -89,7 +85,7 @@ std::optional<std::int64_t> HeaderFrameCount(std::span<const std::uint8_t> bytes
 
 std::int64_t Id3v2TagSize(std::span<const std::uint8_t> b)
 {
-    if (b.size() < 10 || !StartsWith(b, 0, "ID3") || b[3] == 0xFF || b[4] == 0xFF)
+    if (b.size() < 10 || !MagicAt(b, 0, "ID3") || b[3] == 0xFF || b[4] == 0xFF)
         return 0;
     std::int64_t body = 0;
     for (int i = 6; i < 10; ++i) {
@@ -105,12 +101,12 @@ std::int64_t TrailingTagsSize(std::span<const std::uint8_t> tail, std::int64_t r
 {
     std::int64_t size = 0;
     std::size_t end = tail.size();
-    if (end >= 128 && room >= 128 && StartsWith(tail, end - 128, "TAG")) {
+    if (end >= 128 && room >= 128 && MagicAt(tail, end - 128, "TAG")) {
         size += 128;
         end -= 128;
     }
     // An APEv2 footer: "APETAGEX", version, size of items and footer, count, flags.
-    if (end >= 32 && StartsWith(tail, end - 32, "APETAGEX")) {
+    if (end >= 32 && MagicAt(tail, end - 32, "APETAGEX")) {
         const std::uint8_t* footer = tail.data() + end - 32;
         constexpr std::uint32_t kHeaderPresent = 0x80000000u;
         const std::int64_t ape =

@@ -1,5 +1,5 @@
-// Which device a file gets is decided by its bytes alone: one table of
-// fixtures and the device or the error each must give.
+// Which decoder a file gets is decided by its bytes alone: one table of
+// fixtures and the decoder or the error each must give.
 
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,9 +14,12 @@
 
 namespace {
 
-using mci::Device;
 using Kind = mci::Error::Kind;
 namespace ts = test_support;
+
+struct Decoded {
+    std::string device; // the decoder table's name
+};
 
 struct Fails {
     Kind kind;
@@ -26,7 +29,7 @@ struct Fails {
 struct Case {
     std::string name;
     std::function<std::string(const ts::TempDir&)> make;
-    std::variant<Device, Fails> expected;
+    std::variant<Decoded, Fails> expected;
 };
 
 ts::ToneShape ShortTone(int rate = 44100, int channels = 2) { return {440.0, 1.0, rate, channels, 0.5}; }
@@ -37,46 +40,64 @@ std::string Mp3(const ts::TempDir& dir, const std::string& name, ts::Mp3Encoding
     return ts::MakeMp3(dir.path(), name, tone, encoding).string();
 }
 
+// The ID3v2 tag lame writes at the start of a tagged MP3 (several KiB of it, padding included).
+std::vector<std::uint8_t> Id3v2Tag(const ts::TempDir& dir)
+{
+    const auto mp3 = ts::ReadBytes(Mp3(dir, "tagged.mp3", {.id3v2 = true}));
+    const std::size_t tag =
+        10 + (std::size_t{mp3[6]} << 21 | std::size_t{mp3[7]} << 14 | std::size_t{mp3[8]} << 7 | mp3[9]);
+    return {mp3.begin(), mp3.begin() + static_cast<long>(tag)};
+}
+
 const std::string kNotAudio = "is not an audio file this player can play";
 
 std::vector<Case> Cases()
 {
     return {
-        {"CbrMp3", [](auto& d) { return Mp3(d, "a.mp3"); }, Device::MpegAudio},
-        {"VbrMp3", [](auto& d) { return Mp3(d, "a.mp3", {.vbr = true}); }, Device::MpegAudio},
-        {"Mp3WithoutInfoHeader", [](auto& d) { return Mp3(d, "a.mp3", {.info_header = false}); }, Device::MpegAudio},
+        {"CbrMp3", [](auto& d) { return Mp3(d, "a.mp3"); }, Decoded{"mpegaudio"}},
+        {"VbrMp3", [](auto& d) { return Mp3(d, "a.mp3", {.vbr = true}); }, Decoded{"mpegaudio"}},
+        {"Mp3WithoutInfoHeader", [](auto& d) { return Mp3(d, "a.mp3", {.info_header = false}); }, Decoded{"mpegaudio"}},
         {"Mono8kHzMpeg25", [](auto& d) { return Mp3(d, "a.mp3", {.kbps = 32}, ShortTone(8000, 1)); },
-         Device::MpegAudio},
+         Decoded{"mpegaudio"}},
         {"FreeFormatMp3", [](auto& d) { return Mp3(d, "a.mp3", {.kbps = 256, .free_format = true}); },
-         Device::MpegAudio},
-        {"Id3v2TaggedMp3", [](auto& d) { return Mp3(d, "a.mp3", {.id3v2 = true}); }, Device::MpegAudio},
+         Decoded{"mpegaudio"}},
+        {"Id3v2TaggedMp3", [](auto& d) { return Mp3(d, "a.mp3", {.id3v2 = true}); }, Decoded{"mpegaudio"}},
         {"ApeAndId3v1TaggedMp3", [](auto& d) { return Mp3(d, "a.mp3", {.id3v1 = true, .ape = true}); },
-         Device::MpegAudio},
+         Decoded{"mpegaudio"}},
         {"Mp3AfterJunk",
          [](auto& d) { return ts::MakeJunkPrefixed(Mp3(d, "a.mp3"), d.path(), "junk.mp3", 20000).string(); },
-         Device::MpegAudio},
-        {"Mp3NamedWav", [](auto& d) { return Mp3(d, "song.wav"); }, Device::MpegAudio},
-        {"Mp3WithoutExtension", [](auto& d) { return Mp3(d, "song"); }, Device::MpegAudio},
-        {"Mp3WithNonUtf8Name", [](auto& d) { return Mp3(d, "caf\xe9\xff.mp3"); }, Device::MpegAudio},
-        {"Wav", [](auto& d) { return ts::MakeWav(d.path(), "a.wav", ShortTone()).string(); }, Device::SoundFile},
+         Decoded{"mpegaudio"}},
+        {"Mp3NamedWav", [](auto& d) { return Mp3(d, "song.wav"); }, Decoded{"mpegaudio"}},
+        {"Mp3WithoutExtension", [](auto& d) { return Mp3(d, "song"); }, Decoded{"mpegaudio"}},
+        {"Mp3WithNonUtf8Name", [](auto& d) { return Mp3(d, "caf\xe9\xff.mp3"); }, Decoded{"mpegaudio"}},
+        {"Wav", [](auto& d) { return ts::MakeWav(d.path(), "a.wav", ShortTone()).string(); }, Decoded{"sndfile"}},
         {"WavNamedMp3", [](auto& d) { return ts::MakeWav(d.path(), "a.mp3", ShortTone()).string(); },
-         Device::SoundFile},
+         Decoded{"sndfile"}},
         {"Aiff",
          [](auto& d) { return ts::MakeSoundFile(d.path(), "a.aiff", ShortTone(), ts::SoundFileKind::Aiff).string(); },
-         Device::SoundFile},
+         Decoded{"sndfile"}},
         {"Flac",
          [](auto& d) { return ts::MakeSoundFile(d.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac).string(); },
-         Device::SoundFile},
+         Decoded{"flac"}},
         {"OggVorbis",
          [](auto& d) {
              return ts::MakeSoundFile(d.path(), "a.ogg", ShortTone(), ts::SoundFileKind::OggVorbis).string();
          },
-         Device::SoundFile},
+         Decoded{"vorbis"}},
+        {"Id3v2TaggedFlac",
+         [](auto& d) {
+             auto bytes = Id3v2Tag(d);
+             const auto flac =
+                 ts::ReadBytes(ts::MakeSoundFile(d.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac));
+             bytes.insert(bytes.end(), flac.begin(), flac.end());
+             return ts::WriteBytes(d.path(), "tagged.flac", bytes).string();
+         },
+         Decoded{"flac"}},
         {"OggOpus",
          [](auto& d) {
              return ts::MakeSoundFile(d.path(), "a.opus", ShortTone(48000), ts::SoundFileKind::OggOpus).string();
          },
-         Device::SoundFile},
+         Decoded{"sndfile"}},
         {"TextNamedMp3", [](auto& d) { return ts::MakeTextFile(d.path(), "notes.mp3").string(); },
          Fails{Kind::NotAudio, kNotAudio}},
         {"RandomBytes", [](auto& d) { return ts::MakeRandomBytes(d.path(), "noise.mp3", 100000).string(); },
@@ -84,13 +105,7 @@ std::vector<Case> Cases()
         {"ZeroBytes", [](auto& d) { return ts::MakeZeroBytes(d.path(), "empty.mp3").string(); },
          Fails{Kind::Damaged, "the file is empty"}},
         {"Id3v2TagAndNothingElse",
-         [](auto& d) {
-             const auto mp3 = ts::ReadBytes(Mp3(d, "a.mp3", {.id3v2 = true}));
-             const std::size_t tag =
-                 10 + (std::size_t{mp3[6]} << 21 | std::size_t{mp3[7]} << 14 | std::size_t{mp3[8]} << 7 | mp3[9]);
-             return ts::WriteBytes(d.path(), "tag-only.mp3", {mp3.begin(), mp3.begin() + static_cast<long>(tag)})
-                 .string();
-         },
+         [](auto& d) { return ts::WriteBytes(d.path(), "tag-only.mp3", Id3v2Tag(d)).string(); },
          Fails{Kind::Damaged, "no playable MPEG audio"}},
         {"OggSignatureThenJunk",
          [](auto& d) {
@@ -125,9 +140,9 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
     ts::TempDir dir;
     const std::string path = c.make(dir);
     mci::Player player;
-    if (const auto* device = std::get_if<Device>(&c.expected)) {
+    if (const auto* decoded = std::get_if<Decoded>(&c.expected)) {
         ASSERT_NO_THROW(player.Open(path));
-        EXPECT_EQ(player.GetDevice(), *device);
+        EXPECT_EQ(player.DeviceName(), decoded->device);
         EXPECT_EQ(player.GetMode(), mci::Mode::Stopped);
         EXPECT_GT(player.LengthMs(), 0);
         return;
@@ -144,7 +159,7 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
         }
     }
     EXPECT_EQ(player.GetMode(), mci::Mode::NotReady);
-    EXPECT_EQ(player.GetDevice(), Device::None);
+    EXPECT_EQ(player.DeviceName(), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Fixtures, DeviceChoice, testing::ValuesIn(Cases()),

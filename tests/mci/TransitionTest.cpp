@@ -204,7 +204,7 @@ TEST(Transitions, CommandsWithNothingOpenSayNoFileIsOpen)
     EXPECT_EQ(player.GetMode(), Mode::NotReady);
     EXPECT_EQ(player.PositionMs(), 0);
     EXPECT_EQ(player.LengthMs(), 0);
-    EXPECT_EQ(player.GetDevice(), mci::Device::None);
+    EXPECT_EQ(player.DeviceName(), "");
 }
 
 TEST(Transitions, FailedOpenLeavesNothingOpen)
@@ -213,8 +213,10 @@ TEST(Transitions, FailedOpenLeavesNothingOpen)
     MemoryRig rig({.speed = 1.0});
     rig.player.Open(ts::MakeMp3(dir.path(), "a.mp3", {440.0, 2.0, 44100, 2, 0.5}).string());
     rig.player.Play();
+    EXPECT_EQ(rig.player.DeviceName(), "mpegaudio");
     EXPECT_THROW(rig.player.Open((dir / "missing.mp3").string()), mci::Error);
     EXPECT_EQ(rig.player.GetMode(), Mode::NotReady);
+    EXPECT_EQ(rig.player.DeviceName(), "");
     EXPECT_THROW(rig.player.Play(), mci::Error);
 }
 

@@ -14,7 +14,7 @@ EMCIDeviceError NoFileOpen(const char* command)
     return EMCIDeviceError(msg::NoFileOpen(command));
 }
 
-EMCIDeviceError CannotDo(const char* command, const AnsiString& fileName)
+EMCIDeviceError CannotDo(const AnsiString& fileName, const char* command)
 {
     return EMCIDeviceError(msg::CannotDo(fileName.str(), command));
 }

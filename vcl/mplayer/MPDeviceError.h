@@ -15,6 +15,6 @@ EMCIDeviceError DeviceError(const AnsiString& fileName, const std::string& messa
 // A command that needs an open file, given while none is open.
 EMCIDeviceError NoFileOpen(const char* command);
 // A command the device cannot carry out on `fileName`.
-EMCIDeviceError CannotDo(const char* command, const AnsiString& fileName);
+EMCIDeviceError CannotDo(const AnsiString& fileName, const char* command);
 
 } // namespace vcl

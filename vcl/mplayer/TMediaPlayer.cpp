@@ -36,7 +36,7 @@ void TMediaPlayer::Run(Command command)
     }
 }
 
-mci::Player& TMediaPlayer::OpenDevice(const char* what)
+mci::Player& TMediaPlayer::OpenedPlayer(const char* what)
 {
     if (player_->GetMode() == mci::Mode::NotReady)
         throw vcl::NoFileOpen(what);
@@ -67,69 +67,69 @@ void TMediaPlayer::Close()
 void TMediaPlayer::Play()
 {
     Run([this] {
-        mci::Player& device = OpenDevice("play");
+        mci::Player& player = OpenedPlayer("play");
         // Played to the end (or sent there by Next): Play starts again rather than end at once.
-        if (device.GetMode() == mci::Mode::Stopped && device.PositionMs() >= device.LengthMs())
-            device.SeekToStart();
-        device.Play();
+        if (player.GetMode() == mci::Mode::Stopped && player.PositionMs() >= player.LengthMs())
+            player.SeekToStart();
+        player.Play();
     });
 }
 
 void TMediaPlayer::Pause()
 {
     Run([this] {
-        mci::Player& device = OpenDevice("pause");
-        if (device.GetMode() == mci::Mode::Paused)
-            device.Resume();
+        mci::Player& player = OpenedPlayer("pause");
+        if (player.GetMode() == mci::Mode::Paused)
+            player.Resume();
         else
-            device.Pause();
+            player.Pause();
     });
 }
 
 void TMediaPlayer::Stop()
 {
-    Run([this] { OpenDevice("stop").Stop(); });
+    Run([this] { OpenedPlayer("stop").Stop(); });
 }
 
 void TMediaPlayer::Next()
 {
-    Run([this] { OpenDevice("go to the end").SeekToEnd(); });
+    Run([this] { OpenedPlayer("go to the end").SeekToEnd(); });
 }
 
 void TMediaPlayer::Previous()
 {
-    Run([this] { OpenDevice("go to the start").SeekToStart(); });
+    Run([this] { OpenedPlayer("go to the start").SeekToStart(); });
 }
 
 void TMediaPlayer::Step()
 {
     Run([this] {
-        OpenDevice("step forward");
-        throw vcl::CannotDo("step forward", openFile_);
+        OpenedPlayer("step forward");
+        throw vcl::CannotDo(openFile_, "step forward");
     });
 }
 
 void TMediaPlayer::Back()
 {
     Run([this] {
-        OpenDevice("step back");
-        throw vcl::CannotDo("step back", openFile_);
+        OpenedPlayer("step back");
+        throw vcl::CannotDo(openFile_, "step back");
     });
 }
 
 void TMediaPlayer::StartRecording()
 {
     Run([this] {
-        OpenDevice("record");
-        throw vcl::CannotDo("record", openFile_);
+        OpenedPlayer("record");
+        throw vcl::CannotDo(openFile_, "record");
     });
 }
 
 void TMediaPlayer::Eject()
 {
     Run([this] {
-        OpenDevice("eject");
-        throw vcl::CannotDo("eject", openFile_);
+        OpenedPlayer("eject");
+        throw vcl::CannotDo(openFile_, "eject");
     });
 }
 

@@ -84,7 +84,8 @@ public:
 private:
     template <class Command>
     void Run(Command command);
-    mci::Player& OpenDevice(const char* what);
+    // The player, when a file is open; `what` names the command refused otherwise.
+    mci::Player& OpenedPlayer(const char* what);
     void CloseDevice() noexcept;
     void DeviceEvent(mci::Event event, const std::string& message);
     void RefreshButtons() noexcept;

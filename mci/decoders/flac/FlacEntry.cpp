@@ -1,0 +1,15 @@
+#include "mci/decoders/flac/FlacEntry.h"
+
+#include "mci/decoders/flac/FlacDecoder.h"
+#include "mci/probe/ContainerProbe.h"
+
+namespace mci {
+
+bool IsFlac(const ProbedFile& probed) { return FindContainer(probed.head) == Container::Flac; }
+
+std::unique_ptr<Decoder> OpenFlac(const ProbedFile& probed)
+{
+    return std::make_unique<FlacDecoder>(probed.file, probed.ToFileEnd());
+}
+
+} // namespace mci

@@ -1,0 +1,55 @@
+#include "mci/probe/ProbedFile.h"
+
+#include <algorithm>
+#include <span>
+
+#include "mci/probe/MpegProbe.h"
+
+namespace mci {
+namespace {
+
+// How far past the tags a probe looks (the first MPEG frame, a container's header).
+constexpr std::size_t kProbeBytes = 64 * 1024;
+
+std::vector<std::uint8_t> ReadBytes(const File& file, std::int64_t offset, std::size_t count)
+{
+    std::vector<std::uint8_t> bytes(count);
+    bytes.resize(file.ReadAt(offset, std::as_writable_bytes(std::span(bytes))));
+    return bytes;
+}
+
+// Where the audio begins after any ID3v2 tags (some files carry more than one).
+std::int64_t SkipId3v2Tags(const File& file)
+{
+    std::int64_t offset = 0;
+    for (;;) {
+        const auto header = ReadBytes(file, offset, 10);
+        const std::int64_t tag = Id3v2TagSize(header);
+        if (tag == 0)
+            return offset;
+        offset += tag;
+    }
+}
+
+std::int64_t AudioEnd(const File& file, std::int64_t begin)
+{
+    const std::int64_t room = file.size() - begin;
+    if (room <= 0)
+        return begin;
+    const auto tail_bytes = static_cast<std::size_t>(std::min<std::int64_t>(room, kTrailingTagProbeBytes));
+    const auto tail = ReadBytes(file, file.size() - static_cast<std::int64_t>(tail_bytes), tail_bytes);
+    return file.size() - TrailingTagsSize(tail, room);
+}
+
+} // namespace
+
+ProbedFile ProbedFile::Open(const std::string& path)
+{
+    auto file = std::make_shared<const File>(File::OpenForReading(path));
+    const std::int64_t begin = SkipId3v2Tags(*file);
+    const std::int64_t end = AudioEnd(*file, begin);
+    auto head = ReadBytes(*file, begin, kProbeBytes);
+    return {std::move(file), begin, end, std::move(head)};
+}
+
+} // namespace mci

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "mci/io/ByteRange.h"
+#include "mci/io/File.h"
+
+namespace mci {
+
+// What every decoder's probe looks at, read once when a file is opened: where
+// its audio lies between the tags, and the first bytes of it.
+struct ProbedFile {
+    std::shared_ptr<const File> file;
+    std::int64_t begin = 0;         // after any ID3v2 tags
+    std::int64_t end = 0;           // before any APEv2 and ID3v1 tags; begin when nothing lies past begin
+    std::vector<std::uint8_t> head; // the first bytes from begin, as many as a probe needs
+
+    // Opens path and reads what the probes need. Throws Error naming the file.
+    static ProbedFile Open(const std::string& path);
+
+    // From begin to the end of the file: containers find their own end.
+    ByteRange ToFileEnd() const { return {begin, file->size()}; }
+};
+
+} // namespace mci
