@@ -1,5 +1,6 @@
 #include "vcl/filectrl/PathNames.h"
 
+#include "vcl/classes/AsciiCase.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 
@@ -110,8 +111,8 @@ std::string ErrorText(int error)
     // The GNU strerror_r: thread-safe, and it may return its own static text.
     std::string text = strerror_r(error, buffer, sizeof buffer);
     // "Permission denied" reads "permission denied" after a colon; "I/O error" stays.
-    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z')
-        text[0] = static_cast<char>(text[0] + 32);
+    if (text.size() > 1 && IsAsciiUpper(text[0]) && IsAsciiLower(text[1]))
+        text[0] = AsciiLower(text[0]);
     return text;
 }
 

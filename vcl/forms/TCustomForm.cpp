@@ -1,5 +1,6 @@
 #include "vcl/forms/TCustomForm.h"
 
+#include "vcl/classes/AsciiCase.h"
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
@@ -12,7 +13,6 @@
 
 #include <QPalette>
 #include <algorithm>
-#include <cctype>
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TControl(AOwner), window_(MakeWidget<vcl::FormWindow>()), font_([this] { ApplyFont(); })
@@ -38,8 +38,7 @@ TCustomForm::~TCustomForm() = default;
 void TCustomForm::LoadFromResource()
 {
     std::string resource = GetFormClass().Name();
-    std::transform(resource.begin(), resource.end(), resource.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(resource.begin(), resource.end(), resource.begin(), vcl::AsciiUpper);
     auto bytes = vcl::FindResource(resource);
     if (bytes.empty())
         throw EReadError(vcl::msg::FormNotBuiltIn(resource));
