@@ -1,5 +1,6 @@
 #include "vcl/filectrl/PathNames.h"
 
+#include "mci/io/SystemError.h"
 #include "vcl/classes/AsciiCase.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
@@ -107,9 +108,7 @@ std::string StartingDirectory()
 
 std::string ErrorText(int error)
 {
-    char buffer[256];
-    // The GNU strerror_r: thread-safe, and it may return its own static text.
-    std::string text = strerror_r(error, buffer, sizeof buffer);
+    std::string text = mci::SystemErrorText(error);
     // "Permission denied" reads "permission denied" after a colon; "I/O error" stays.
     if (text.size() > 1 && IsAsciiUpper(text[0]) && IsAsciiLower(text[1]))
         text[0] = AsciiLower(text[0]);
