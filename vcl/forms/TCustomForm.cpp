@@ -123,6 +123,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
 
 const vcl::PropertyTable& TCustomForm::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
         .String("Caption", &TCustomForm::SetCaption)
         .Ident("Color", vcl::ColorNames(), &TCustomForm::SetColor)
@@ -132,5 +133,6 @@ const vcl::PropertyTable& TCustomForm::ClassProperties()
         .Integer("PixelsPerInch", &TCustomForm::SetPixelsPerInch)
         .Integer("TextHeight", &TCustomForm::SetTextHeight)
         .Boolean("OldCreateOrder", &TCustomForm::SetOldCreateOrder);
+    // clang-format on
     return table;
 }
