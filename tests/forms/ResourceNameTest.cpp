@@ -58,7 +58,8 @@ TEST(ResourceName, TheFormIsFoundUnderATurkishLocale)
 {
     TurkishCharacters turkish;
     ASSERT_NE(std::toupper('i'), 'I') << "a locale that upper-cases 'i' to 'I' proves nothing here";
-    const auto stream = vcl::stream::WriteBinary(vcl::stream::ParseText("object listingform: Tlistingform\nend\n", "x"));
+    const auto stream =
+        vcl::stream::WriteBinary(vcl::stream::ParseText("object listingform: Tlistingform\nend\n", "x"));
     const vcl::ResourceOverride resource("TLISTINGFORM", stream);
     Tlistingform form(nullptr);
     EXPECT_NO_THROW(form.LoadFromResource());

@@ -29,13 +29,16 @@ struct Tool {
 };
 
 const Tool kTools[] = {
-    {"formconv", [](const fs::path& target) -> std::vector<std::string> {
+    {"formconv",
+     [](const fs::path& target) -> std::vector<std::string> {
          return {FORMCONV_PATH, "text2bin", kInput, target.string()};
      }},
-    {"tolvar_embed", [](const fs::path& target) -> std::vector<std::string> {
+    {"tolvar_embed",
+     [](const fs::path& target) -> std::vector<std::string> {
          return {EMBED_PATH, kInput, target.string(), "MENUFORM"};
      }},
-    {"tolvar_make_icon", [](const fs::path& target) -> std::vector<std::string> {
+    {"tolvar_make_icon",
+     [](const fs::path& target) -> std::vector<std::string> {
          return {MAKE_ICON_PATH, target.string(), (target.parent_path() / "icon.png").string()};
      }},
 };
@@ -50,15 +53,19 @@ struct Failure {
 void WriteText(const fs::path& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 
 const Failure kFailures[] = {
-    {"writes cut short", [](const fs::path& dir) {
+    {"writes cut short",
+     [](const fs::path& dir) {
          WriteText(dir / "out", "the old output\n");
          return dir / "out";
-     }, 64},
-    {"a directory where the target goes", [](const fs::path& dir) {
+     },
+     64},
+    {"a directory where the target goes",
+     [](const fs::path& dir) {
          fs::create_directory(dir / "out");
          WriteText(dir / "out" / "kept", "inside\n");
          return dir / "out";
-     }, std::nullopt},
+     },
+     std::nullopt},
     {"a folder that does not exist", [](const fs::path& dir) { return dir / "missing" / "out"; }, std::nullopt},
 };
 
@@ -96,7 +103,8 @@ TEST(ToolOutput, AFailedWriteLeavesTheOldTargetAndNoTemporary)
             const ToolRun run = RunBuildTool(tool.command(target), failure.fileSizeLimit);
             EXPECT_EQ(run.status, 1) << run.output;
             EXPECT_NE(run.output.find(std::string(tool.name) + ": cannot write " + target.string() + ": "),
-                      std::string::npos) << run.output;
+                      std::string::npos)
+                << run.output;
             EXPECT_EQ(Contents(temp.path()), before);
         }
     }
