@@ -17,7 +17,8 @@ namespace {
     throw std::runtime_error("cannot write " + path + ": " + mci::SystemErrorText(error));
 }
 
-// The mode any new file gets: mkstemp makes its file private to the user.
+// The mode any new file gets, where mkstemp makes its file private to the
+// user. The umask is read by setting it, which only a single-threaded tool may do.
 mode_t NewFileMode()
 {
     const mode_t mask = ::umask(0);
