@@ -9,7 +9,7 @@ packages=(
   libmpg123-dev libsndfile1-dev libflac-dev libvorbis-dev libsdl2-dev libpulse-dev
   fonts-wqy-zenhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  lame sox flac vorbis-tools twolame mpg123 python3 clang libclang-rt-14-dev
+  lame sox flac vorbis-tools twolame mpg123 python3 clang libclang-rt-14-dev clang-format locales
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
   pulseaudio pulseaudio-utils
   dbus dbus-bin playerctl

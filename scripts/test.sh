@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is missing, then builds and tests three ways:
+# Installs what is missing, checks the layout of vcl/ (scripts/check-format.sh),
+# then builds and tests three ways:
 #   build/       the normal build: every test;
 #   build-fuzz/  clang with libFuzzer: each fuzz target for a short, fixed time
 #                from the seed corpus (fuzz/make-corpus.sh);
@@ -13,6 +14,10 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
 status=0
+
+# vcl/ as clang-format writes it; a file that is not fails the run, but the
+# builds and tests below still go ahead.
+bash scripts/check-format.sh || status=1
 
 cmake -S . -B build -G Ninja
 cmake --build build

@@ -1,13 +1,13 @@
 #include "mci/io/File.h"
 
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/io/SystemError.h"
 
 namespace mci {
 namespace {
@@ -24,7 +24,7 @@ namespace {
     case EISDIR:
         throw Error(Error::Kind::IsDirectory, msg::IsDirectory(path));
     default:
-        throw Error(Error::Kind::Other, msg::CannotOpen(path, std::strerror(err)));
+        throw Error(Error::Kind::Other, msg::CannotOpen(path, SystemErrorText(err)));
     }
 }
 
@@ -90,7 +90,7 @@ std::size_t File::ReadAt(std::int64_t offset, std::span<std::byte> out) const
 {
     if (const auto got = TryReadAt(offset, out))
         return *got;
-    throw Error(Error::Kind::Other, msg::CannotRead(path_, std::strerror(errno)));
+    throw Error(Error::Kind::Other, msg::CannotRead(path_, SystemErrorText(errno)));
 }
 
 } // namespace mci

@@ -2,26 +2,18 @@
 // enters them into the resource table under a name before main runs:
 //   tolvar_embed Unit1.bin TMAINFORM.cpp TMAINFORM
 
-#include <cerrno>
-#include <cstring>
+#include "tools/common/AtomicWrite.h"
+#include "tools/common/ToolMain.h"
+#include "tools/common/WholeFile.h"
+
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 
 namespace {
 
 constexpr std::size_t BytesPerLine = 16;
-
-std::string ReadFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        throw std::runtime_error("cannot open " + path + ": " + std::strerror(errno));
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 bool IsResourceName(const std::string& name)
 {
@@ -49,17 +41,6 @@ std::string Source(const std::string& bytes, const std::string& name, const std:
     return out;
 }
 
-void WriteFile(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out || !out.write(text.data(), static_cast<std::streamsize>(text.size())) || !out.flush())
-            throw std::runtime_error("cannot write " + temporary + ": " + std::strerror(errno));
-    }
-    std::filesystem::rename(temporary, path);
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -68,17 +49,13 @@ int main(int argc, char** argv)
         std::cerr << "usage: tolvar_embed <in-file> <out.cpp> <RESOURCE_NAME>\n";
         return 2;
     }
-    try {
+    return tool::RunReportingFailure("tolvar_embed", [&] {
         const std::string name = argv[3];
         if (!IsResourceName(name))
             throw std::runtime_error("\"" + name + "\" is no resource name: use letters, digits and '_'");
-        const std::string bytes = ReadFile(argv[1]);
+        const std::string bytes = tool::ReadWholeFile(argv[1]);
         if (bytes.empty())
             throw std::runtime_error(std::string(argv[1]) + " is empty; an empty resource would read as missing");
-        WriteFile(argv[2], Source(bytes, name, argv[1]));
-    } catch (const std::exception& error) {
-        std::cerr << "tolvar_embed: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
+        tool::WriteFileAtomically(argv[2], Source(bytes, name, argv[1]));
+    });
 }

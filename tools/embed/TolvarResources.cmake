@@ -71,27 +71,12 @@ endfunction()
 
 function(tolvar_add_form_resources target)
   _tolvar_check_pairs(tolvar_add_form_resources ${ARGN})
-  _tolvar_resource_dir(${target} dir)
-  set(pairs ${ARGN})
-  set(sources "")
-  while(pairs)
-    list(POP_FRONT pairs name file)
-    _tolvar_claim_resource_name(${target} ${name})
-    get_filename_component(file ${file} ABSOLUTE)
-    add_custom_command(OUTPUT ${dir}/${name}.cpp
-      BYPRODUCTS ${dir}/${name}.bin
-      COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
-      COMMAND formconv text2bin ${file} ${dir}/${name}.bin
-      COMMAND tolvar_embed ${dir}/${name}.bin ${dir}/${name}.cpp ${name}
-      DEPENDS ${file} formconv tolvar_embed
-      COMMENT "Embedding form ${name} from ${file}"
-      VERBATIM)
-    list(APPEND sources ${dir}/${name}.cpp)
-  endwhile()
-  _tolvar_attach_resources(${target} objlib ${sources})
+  _tolvar_embed_files(${target} objlib FORMS ${ARGN})
 endfunction()
 
-function(_tolvar_embed_files target out_objlib)
+# Embeds each NAME and file of ARGN; with FORMS, each file is a text form that
+# formconv turns into its binary stream first.
+function(_tolvar_embed_files target out_objlib kind)
   _tolvar_resource_dir(${target} dir)
   set(pairs ${ARGN})
   set(sources "")
@@ -99,6 +84,15 @@ function(_tolvar_embed_files target out_objlib)
     list(POP_FRONT pairs name file)
     _tolvar_claim_resource_name(${target} ${name})
     get_filename_component(file ${file} ABSOLUTE)
+    if(kind STREQUAL "FORMS")
+      add_custom_command(OUTPUT ${dir}/${name}.bin
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+        COMMAND formconv text2bin ${file} ${dir}/${name}.bin
+        DEPENDS ${file} formconv
+        COMMENT "Converting form ${name} from ${file}"
+        VERBATIM)
+      set(file ${dir}/${name}.bin)
+    endif()
     add_custom_command(OUTPUT ${dir}/${name}.cpp
       COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
       COMMAND tolvar_embed ${file} ${dir}/${name}.cpp ${name}
@@ -113,7 +107,7 @@ endfunction()
 
 function(tolvar_add_file_resource target)
   _tolvar_check_pairs(tolvar_add_file_resource ${ARGN})
-  _tolvar_embed_files(${target} objlib ${ARGN})
+  _tolvar_embed_files(${target} objlib FILES ${ARGN})
 endfunction()
 
 function(_tolvar_icon_files ico png)
@@ -128,7 +122,7 @@ endfunction()
 
 function(tolvar_add_icon_resource target name)
   _tolvar_icon_files(ico png)
-  _tolvar_embed_files(${target} objlib ${name} ${ico})
+  _tolvar_embed_files(${target} objlib FILES ${name} ${ico})
   # The icon is drawn in another folder; order the build on its target too.
   add_dependencies(${objlib} tolvar_icon)
 endfunction()

@@ -5,21 +5,17 @@
 #include "NoteDrawing.h"
 #include "PngFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
+#include "tools/common/AtomicWrite.h"
+#include "tools/common/ToolMain.h"
+
 #include <iostream>
-#include <stdexcept>
-#include <string>
+#include <string_view>
 
 namespace {
 
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes)
+void WriteFile(const char* path, const std::vector<std::uint8_t>& bytes)
 {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out || !out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()))
-        || !out.flush())
-        throw std::runtime_error("cannot write " + path + ": " + std::strerror(errno));
+    tool::WriteFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
 } // namespace
@@ -30,13 +26,9 @@ int main(int argc, char** argv)
         std::cerr << "usage: tolvar_make_icon <out.ico> <out.png>\n";
         return 2;
     }
-    try {
+    return tool::RunReportingFailure("tolvar_make_icon", [&] {
         const IndexedImage icon = DrawNoteIcon();
         WriteFile(argv[1], EncodeIco(icon));
         WriteFile(argv[2], EncodePng(icon));
-    } catch (const std::exception& error) {
-        std::cerr << "tolvar_make_icon: " << error.what() << '\n';
-        return 1;
-    }
-    return 0;
+    });
 }

@@ -110,10 +110,8 @@ public:
     template <class T, class O>
     PropertyTable& Object(std::string name, O* (T::*getter)())
     {
-        PropertyInfo info{std::move(name), {}, [getter](TPersistent& target) -> TPersistent* {
-                              return (Cast<T>(target).*getter)();
-                          }};
-        properties_.push_back(std::move(info));
+        auto reach = [getter](TPersistent& target) -> TPersistent* { return (Cast<T>(target).*getter)(); };
+        properties_.push_back(PropertyInfo{std::move(name), {}, std::move(reach)});
         return *this;
     }
 
@@ -130,12 +128,10 @@ private:
     template <class T, class F>
     PropertyTable& Add(std::string name, F assign)
     {
-        properties_.push_back(PropertyInfo{
-            std::move(name),
-            [assign](TPersistent& target, const stream::Value& value, LoadContext& context) {
-                assign(Cast<T>(target), value, context);
-            },
-            {}});
+        auto set = [assign](TPersistent& target, const stream::Value& value, LoadContext& context) {
+            assign(Cast<T>(target), value, context);
+        };
+        properties_.push_back(PropertyInfo{std::move(name), std::move(set), {}});
         return *this;
     }
 

@@ -21,8 +21,10 @@ bool TOpenDialog::Execute()
 
 const vcl::PropertyTable& TOpenDialog::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TComponent::ClassProperties())
         .Integer("Left", &TOpenDialog::SetDesignLeft)
         .Integer("Top", &TOpenDialog::SetDesignTop);
+    // clang-format on
     return table;
 }

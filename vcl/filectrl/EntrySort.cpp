@@ -1,5 +1,7 @@
 #include "vcl/filectrl/EntrySort.h"
 
+#include "vcl/classes/AsciiCase.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -8,11 +10,6 @@
 
 namespace vcl {
 namespace {
-
-char Fold(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
-}
 
 // What a comparison looks at. The first 16 folded bytes sit in the key as two
 // numbers, so most comparisons of a huge directory are two integer compares;
@@ -69,7 +66,7 @@ std::vector<std::uint32_t> SortedOrder(const std::vector<DirectoryEntry>& entrie
         auto offset = static_cast<std::uint32_t>(folded.size());
         folded += name;
         char* bytes = folded.data() + offset;
-        std::transform(bytes, bytes + name.size(), bytes, Fold);
+        std::transform(bytes, bytes + name.size(), bytes, AsciiLower);
         keys.push_back({{BigEndian(bytes, name.size()), BigEndian(bytes + 8, name.size() > 8 ? name.size() - 8 : 0)},
                         offset, static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(i),
                         entries[i].kind == EntryKind::Directory});

@@ -1,13 +1,9 @@
 #include "vcl/filectrl/FileMask.h"
 
+#include "vcl/classes/AsciiCase.h"
+
 namespace vcl {
 namespace {
-
-unsigned char Fold(char c)
-{
-    auto byte = static_cast<unsigned char>(c);
-    return byte >= 'A' && byte <= 'Z' ? static_cast<unsigned char>(byte + 32) : byte;
-}
 
 // Length of the character starting at name[at]: '?' stands for one character,
 // not one byte, so a CJK name matches "??.mp3" the way it reads. A stray byte
@@ -34,7 +30,7 @@ bool Glob(std::string_view pattern, std::string_view name)
         } else if (p < pattern.size() && pattern[p] == '?') {
             ++p;
             n += CharLength(name, n);
-        } else if (p < pattern.size() && Fold(pattern[p]) == Fold(name[n])) {
+        } else if (p < pattern.size() && AsciiLower(pattern[p]) == AsciiLower(name[n])) {
             ++p;
             ++n;
         } else if (starAt != std::string_view::npos) {

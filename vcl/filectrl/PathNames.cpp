@@ -1,5 +1,7 @@
 #include "vcl/filectrl/PathNames.h"
 
+#include "mci/io/SystemError.h"
+#include "vcl/classes/AsciiCase.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 
@@ -106,12 +108,10 @@ std::string StartingDirectory()
 
 std::string ErrorText(int error)
 {
-    char buffer[256];
-    // The GNU strerror_r: thread-safe, and it may return its own static text.
-    std::string text = strerror_r(error, buffer, sizeof buffer);
+    std::string text = mci::SystemErrorText(error);
     // "Permission denied" reads "permission denied" after a colon; "I/O error" stays.
-    if (text.size() > 1 && text[0] >= 'A' && text[0] <= 'Z' && text[1] >= 'a' && text[1] <= 'z')
-        text[0] = static_cast<char>(text[0] + 32);
+    if (text.size() > 1 && IsAsciiUpper(text[0]) && IsAsciiLower(text[1]))
+        text[0] = AsciiLower(text[0]);
     return text;
 }
 

@@ -136,9 +136,11 @@ int TDirectoryListBox::LabelRoom() const
 
 const vcl::PropertyTable& TDirectoryListBox::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
         .Reference("DirLabel", &TDirectoryListBox::SetDirLabel)
         .Reference("FileList", &TDirectoryListBox::SetFileList)
         .Integer("ItemHeight", &TDirectoryListBox::SetItemHeight);
+    // clang-format on
     return table;
 }

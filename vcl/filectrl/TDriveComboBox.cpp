@@ -108,7 +108,9 @@ void TDriveComboBox::Show(int picked)
 
 const vcl::PropertyTable& TDriveComboBox::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
         .Reference("DirList", &TDriveComboBox::SetDirList);
+    // clang-format on
     return table;
 }

@@ -151,6 +151,7 @@ std::string TFileListBox::PathOf(int row) const
 
 const vcl::PropertyTable& TFileListBox::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
         .Reference("FileEdit", &TFileListBox::SetFileEdit)
         .String("Mask", &TFileListBox::SetMask)
@@ -158,5 +159,6 @@ const vcl::PropertyTable& TFileListBox::ClassProperties()
         .Boolean("MultiSelect", &TFileListBox::SetMultiSelect)
         .Integer("ItemHeight", &TFileListBox::SetItemHeight)
         .Event("OnDblClick", &TFileListBox::SetOnDblClick);
+    // clang-format on
     return table;
 }

@@ -46,11 +46,13 @@ void TControl::AdoptWidget(std::unique_ptr<QWidget> widget)
 
 const vcl::PropertyTable& TControl::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TComponent::ClassProperties())
         .Integer("Left", &TControl::SetLeft)
         .Integer("Top", &TControl::SetTop)
         .Integer("Width", &TControl::SetWidth)
         .Integer("Height", &TControl::SetHeight)
         .Integer("TabOrder", &TControl::SetTabOrder);
+    // clang-format on
     return table;
 }

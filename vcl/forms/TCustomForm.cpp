@@ -1,5 +1,6 @@
 #include "vcl/forms/TCustomForm.h"
 
+#include "vcl/classes/AsciiCase.h"
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
@@ -12,7 +13,6 @@
 
 #include <QPalette>
 #include <algorithm>
-#include <cctype>
 
 TCustomForm::TCustomForm(TComponent* AOwner)
     : TControl(AOwner), window_(MakeWidget<vcl::FormWindow>()), font_([this] { ApplyFont(); })
@@ -38,8 +38,7 @@ TCustomForm::~TCustomForm() = default;
 void TCustomForm::LoadFromResource()
 {
     std::string resource = GetFormClass().Name();
-    std::transform(resource.begin(), resource.end(), resource.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(resource.begin(), resource.end(), resource.begin(), vcl::AsciiUpper);
     auto bytes = vcl::FindResource(resource);
     if (bytes.empty())
         throw EReadError(vcl::msg::FormNotBuiltIn(resource));
@@ -124,6 +123,7 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
 
 const vcl::PropertyTable& TCustomForm::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
         .String("Caption", &TCustomForm::SetCaption)
         .Ident("Color", vcl::ColorNames(), &TCustomForm::SetColor)
@@ -133,5 +133,6 @@ const vcl::PropertyTable& TCustomForm::ClassProperties()
         .Integer("PixelsPerInch", &TCustomForm::SetPixelsPerInch)
         .Integer("TextHeight", &TCustomForm::SetTextHeight)
         .Boolean("OldCreateOrder", &TCustomForm::SetOldCreateOrder);
+    // clang-format on
     return table;
 }

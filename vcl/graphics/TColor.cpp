@@ -8,6 +8,7 @@ namespace vcl {
 
 const IdentTable& ColorNames()
 {
+    // clang-format off
     static const IdentTable names("colour", {
         {"clBlack", 0x000000}, {"clMaroon", 0x000080}, {"clGreen", 0x008000},
         {"clOlive", 0x008080}, {"clNavy", 0x800000}, {"clPurple", 0x800080},
@@ -21,6 +22,7 @@ const IdentTable& ColorNames()
         {"clGrayText", clSystemColor | 17}, {"clBtnText", clSystemColor | 18},
         {"clHighlight", clSystemColor | 13}, {"clHighlightText", clSystemColor | 14},
     });
+    // clang-format on
     return names;
 }
 

@@ -11,11 +11,13 @@ namespace {
 
 const vcl::IdentTable& CharsetNames()
 {
+    // clang-format off
     static const vcl::IdentTable names("character set", {
         {"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", DEFAULT_CHARSET}, {"SYMBOL_CHARSET", 2},
         {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129}, {"GB2312_CHARSET", 134},
         {"CHINESEBIG5_CHARSET", 136}, {"OEM_CHARSET", 255},
     });
+    // clang-format on
     return names;
 }
 
@@ -29,12 +31,14 @@ const vcl::SetTable& StyleNames()
 
 const vcl::PropertyTable& TFont::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TPersistent::ClassProperties())
         .Ident("Charset", CharsetNames(), &TFont::SetCharset)
         .Ident("Color", vcl::ColorNames(), &TFont::SetColor)
         .Integer("Height", &TFont::SetHeight)
         .String("Name", &TFont::SetName)
         .Set("Style", StyleNames(), &TFont::SetStyle);
+    // clang-format on
     return table;
 }
 

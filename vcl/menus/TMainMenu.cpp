@@ -18,9 +18,11 @@ TMainMenu::~TMainMenu()
 
 const vcl::PropertyTable& TMainMenu::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TComponent::ClassProperties())
         .Integer("Left", &TMainMenu::SetDesignLeft)
         .Integer("Top", &TMainMenu::SetDesignTop);
+    // clang-format on
     return table;
 }
 
@@ -62,8 +64,10 @@ void TMenuItem::SetParentComponent(TComponent* parent)
 
 const vcl::PropertyTable& TMenuItem::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TComponent::ClassProperties())
         .String("Caption", &TMenuItem::SetCaption)
         .Event("OnClick", &TMenuItem::SetOnClick);
+    // clang-format on
     return table;
 }

@@ -1,5 +1,6 @@
 #include "vcl/resources/Resources.h"
 
+#include "vcl/classes/NameCompare.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 
@@ -15,14 +16,6 @@ struct Entry {
     std::span<const std::uint8_t> bytes;
     const void* owner = nullptr; // the ResourceOverride that made it
 };
-
-bool SameName(std::string_view a, std::string_view b)
-{
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](unsigned char x, unsigned char y) {
-        auto lower = [](unsigned char c) { return c >= 'A' && c <= 'Z' ? c + 32 : c; };
-        return lower(x) == lower(y);
-    });
-}
 
 // Function-local, so registrations from other translation units' static
 // initialisers find it constructed whatever the order.

@@ -32,8 +32,10 @@ void TEdit::Typed(const QString& text)
 
 const vcl::PropertyTable& TEdit::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
         .String("Text", &TEdit::SetText)
         .Event("OnChange", &TEdit::SetOnChange);
+    // clang-format on
     return table;
 }

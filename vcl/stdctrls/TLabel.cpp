@@ -36,7 +36,9 @@ void TLabel::Refresh()
 
 const vcl::PropertyTable& TLabel::ClassProperties()
 {
+    // clang-format off
     static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
         .String("Caption", &TLabel::SetCaption);
+    // clang-format on
     return table;
 }

@@ -1,0 +1,14 @@
+#include "mci/io/SystemError.h"
+
+#include <cstring>
+
+namespace mci {
+
+std::string SystemErrorText(int error)
+{
+    char buffer[256];
+    // The GNU strerror_r: it may return a static text of its own rather than fill the buffer.
+    return strerror_r(error, buffer, sizeof buffer);
+}
+
+} // namespace mci

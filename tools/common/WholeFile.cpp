@@ -1,0 +1,20 @@
+#include "tools/common/WholeFile.h"
+
+#include "mci/io/SystemError.h"
+
+#include <cerrno>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+
+namespace tool {
+
+std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot open " + path + ": " + mci::SystemErrorText(errno));
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+} // namespace tool
