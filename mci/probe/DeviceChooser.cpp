@@ -54,12 +54,12 @@ std::int64_t AudioEnd(const File& file, std::int64_t begin)
 [[noreturn]] void ThrowNotAudio(const File& file, bool tagged)
 {
     if (file.size() == 0) {
-        throw Error(Error::Kind::Damaged, msg::EmptyFile(file.path()));
+        throw Error(Error::Kind::Damaged, file.path(), msg::EmptyFile(file.path()));
     }
     if (tagged) {
-        throw Error(Error::Kind::Damaged, msg::TagWithoutAudio(file.path()));
+        throw Error(Error::Kind::Damaged, file.path(), msg::TagWithoutAudio(file.path()));
     }
-    throw Error(Error::Kind::NotAudio, msg::NotAudio(file.path()));
+    throw Error(Error::Kind::NotAudio, file.path(), msg::NotAudio(file.path()));
 }
 
 // FLAC and Ogg Vorbis go to their reference libraries, which step over damage
@@ -86,11 +86,12 @@ void ExpectAudio(Decoder& decoder, const File& file, Container container)
         // Nothing decodable at all is said below, as for a file that simply ends.
     }
     if (got == 0)
-        throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(file.path(), ContainerName(container)));
+        throw Error(Error::Kind::Damaged, file.path(),
+                    msg::SoundFileWithoutAudio(file.path(), ContainerName(container)));
     try {
         decoder.Seek(0);
     } catch (const DecodeError& error) {
-        throw Error(Error::Kind::Damaged, error.what());
+        throw Error(Error::Kind::Damaged, file.path(), error.what());
     }
 }
 
@@ -98,7 +99,7 @@ OpenedMedia Playable(OpenedMedia media, const std::string& path)
 {
     const Format format = media.decoder->format();
     if (format.rate > kMostRate || format.channels > kMostChannels) {
-        throw Error(Error::Kind::Damaged, msg::UnplayableFormat(path, format.rate, format.channels));
+        throw Error(Error::Kind::Damaged, path, msg::UnplayableFormat(path, format.rate, format.channels));
     }
     return media;
 }

@@ -29,7 +29,7 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
                                                          &OnWrite, &OnMetadata, &OnError, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
         !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get()) || rate_ <= 0 || channels_ <= 0) {
-        throw Error(Error::Kind::Damaged,
+        throw Error(Error::Kind::Damaged, file_->path(),
                     msg::SoundFileCannotOpen(file_->path(), "FLAC", "its stream information cannot be read"));
     }
 }

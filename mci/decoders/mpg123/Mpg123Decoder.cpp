@@ -47,7 +47,7 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle_.get(), &rate, &channels, &encoding) != MPG123_OK) {
-        throw Error(Error::Kind::Damaged, msg::NoMpegFrame(file_->path()));
+        throw Error(Error::Kind::Damaged, file_->path(), msg::NoMpegFrame(file_->path()));
     }
     handle_.FixFormat(rate, channels);
     format_ = {static_cast<int>(rate), channels};

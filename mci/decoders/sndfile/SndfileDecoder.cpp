@@ -37,7 +37,7 @@ SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, 
     SF_VIRTUAL_IO io{&CursorLength, &SeekCursor, &ReadCursor, nullptr, &TellCursor};
     sndfile_ = sf_open_virtual(&io, SFM_READ, &info_, &cursor_);
     if (!sndfile_) {
-        throw Error(Error::Kind::Damaged,
+        throw Error(Error::Kind::Damaged, file_->path(),
                     msg::SoundFileCannotOpen(file_->path(), ContainerName(container), sf_strerror(nullptr)));
     }
     // Lossy and float streams overshoot full scale now and then: clip those samples rather than wrap them around.
@@ -54,7 +54,7 @@ SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio
     : path_(file->path()), handle_(std::move(file), audio, container)
 {
     if (handle_.info().frames <= 0) {
-        throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(path_, ContainerName(container)));
+        throw Error(Error::Kind::Damaged, path_, msg::SoundFileWithoutAudio(path_, ContainerName(container)));
     }
 }
 

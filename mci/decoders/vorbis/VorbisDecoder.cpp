@@ -31,7 +31,7 @@ VorbisDecoder::VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio)
 {
     const ov_callbacks callbacks{&ReadCursor, &SeekCursor, nullptr, &TellCursor};
     if (ov_open_callbacks(&cursor_, &vorbis_, nullptr, 0, callbacks) != 0) {
-        throw Error(Error::Kind::Damaged,
+        throw Error(Error::Kind::Damaged, file_->path(),
                     msg::SoundFileCannotOpen(file_->path(), "Ogg", "its Vorbis headers cannot be read"));
     }
     const vorbis_info* info = ov_info(&vorbis_, -1);
