@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -40,8 +41,10 @@ protected:
     // What the file holds at `at` within the range, `count` bytes of it.
     std::vector<std::byte> Expected(std::int64_t at, std::size_t count) const
     {
+        const auto first = bytes_.begin() + kRange.begin + at;
         std::vector<std::byte> out(count);
-        std::memcpy(out.data(), bytes_.data() + kRange.begin + at, count);
+        std::transform(first, first + static_cast<std::ptrdiff_t>(count), out.begin(),
+                       [](std::uint8_t b) { return std::byte{b}; });
         return out;
     }
 
