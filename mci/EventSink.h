@@ -4,11 +4,14 @@
 
 namespace mci {
 
-// What playback reports on its own, without being asked.
+// What playback reports on its own, without being asked, and what its
+// message is about.
 enum class Event {
-    EndOfMedia,   // played to the end; the player is Stopped at the end
-    DecodeFailed, // the file could not be decoded further; the player is Stopped
-    OutputLost,   // the audio device went away; the player is Stopped
+    EndOfMedia,   // played to the end; the player is Stopped at the end; no message
+    DecodeFailed, // the file could not be decoded further; the player is Stopped;
+                  // the message is the decoder's, about the file, and leads with it
+    OutputLost,   // the audio device went away; the player is Stopped; the
+                  // message is about the device and names no file
 };
 
 // Receives playback events. OnMciEvent is called on the player's playback

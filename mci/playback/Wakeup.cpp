@@ -2,13 +2,13 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/io/SystemError.h"
 
 namespace mci {
 namespace {
@@ -26,7 +26,7 @@ timespec Until(Wakeup::Clock::time_point deadline)
 Wakeup::Wakeup() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (fd_ < 0)
-        throw Error(Error::Kind::Other, msg::PlaybackCannotStart(std::strerror(errno)));
+        throw Error(Error::Kind::Other, msg::PlaybackCannotStart(SystemErrorText(errno)));
 }
 
 Wakeup::~Wakeup() { ::close(fd_); }

@@ -20,19 +20,19 @@ constexpr int kMostChannels = 32;
 [[noreturn]] void ThrowNotAudio(const ProbedFile& probed)
 {
     if (probed.file->size() == 0) {
-        throw Error(Error::Kind::Damaged, msg::EmptyFile(probed.file->path()));
+        throw Error(Error::Kind::Damaged, probed.file->path(), msg::EmptyFile(probed.file->path()));
     }
     if (probed.begin > 0) {
-        throw Error(Error::Kind::Damaged, msg::TagWithoutAudio(probed.file->path()));
+        throw Error(Error::Kind::Damaged, probed.file->path(), msg::TagWithoutAudio(probed.file->path()));
     }
-    throw Error(Error::Kind::NotAudio, msg::NotAudio(probed.file->path()));
+    throw Error(Error::Kind::NotAudio, probed.file->path(), msg::NotAudio(probed.file->path()));
 }
 
 void ExpectPlayableFormat(const Decoder& decoder, const std::string& path)
 {
     const Format format = decoder.format();
     if (format.rate > kMostRate || format.channels > kMostChannels) {
-        throw Error(Error::Kind::Damaged, msg::UnplayableFormat(path, format.rate, format.channels));
+        throw Error(Error::Kind::Damaged, path, msg::UnplayableFormat(path, format.rate, format.channels));
     }
 }
 
@@ -48,11 +48,11 @@ void ExpectAudio(Decoder& decoder, const std::string& path, Container container)
         // Nothing decodable at all is said below, as for a file that simply ends.
     }
     if (got == 0)
-        throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(path, ContainerName(container)));
+        throw Error(Error::Kind::Damaged, path, msg::SoundFileWithoutAudio(path, ContainerName(container)));
     try {
         decoder.Seek(0);
     } catch (const DecodeError& error) {
-        throw Error(Error::Kind::Damaged, error.what());
+        throw Error(Error::Kind::Damaged, path, error.what());
     }
 }
 

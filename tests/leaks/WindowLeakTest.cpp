@@ -6,6 +6,7 @@
 
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/InDirectory.h"
 #include "tests/support/ProgramWindows.h"
 #include "Unit1.h"
 #include "tests/support/TempDir.h"
@@ -21,19 +22,6 @@ namespace leak_tests {
 namespace {
 
 namespace ts = test_support;
-
-// The windows list the working directory: give them one with files to list.
-class InDirectory {
-public:
-    explicit InDirectory(const std::filesystem::path& dir) : previous_(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(dir);
-    }
-    ~InDirectory() { std::filesystem::current_path(previous_); }
-
-private:
-    std::filesystem::path previous_;
-};
 
 void BuildShowAndDestroyTheWindows()
 {
@@ -56,7 +44,8 @@ TEST(WindowRounds, BuildingAndDestroyingTheThreeWindowsKeepsNothing)
     for (const char* name : {"one.mp3", "two.mp3", "three.mp3"})
         ts::MakeMp3(dir.path(), name, {440.0, 0.2, 44100, 2, 0.5});
     std::filesystem::create_directory(dir / "album");
-    InDirectory inside(dir.path());
+    // The windows list the working directory: give them one with files to list.
+    ts::InDirectory inside(dir.path());
     // The style caches what it paints under keys holding the palette's serial
     // number, new with every window; Qt bounds that cache and purges its keys
     // on a 30-second timer. Without it, what a round keeps is ours.

@@ -149,6 +149,7 @@ TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
                 ADD_FAILURE() << "opened";
             } catch (const mci::Error& error) {
                 EXPECT_EQ(std::string(error.what()).rfind(path.string(), 0), 0u) << error.what();
+                EXPECT_EQ(error.path(), path.string()) << error.what();
                 EXPECT_NE(std::string(error.what()).find("holds no audio"), std::string::npos) << error.what();
             }
             EXPECT_EQ(rig.player.GetMode(), mci::Mode::NotReady);
@@ -215,6 +216,7 @@ TEST(BadInput, RandomDamageNeverCrashesOrHangs)
             rig.player.Open(path.string());
         } catch (const mci::Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(path.string(), 0), 0u) << e.what();
+            EXPECT_EQ(e.path(), path.string()) << e.what();
             continue;
         }
         ++opened;
@@ -254,6 +256,7 @@ TEST(BadInput, AHeaderClaimingMoreThanASoundServerPlaysIsRefusedNamingTheFile)
             ADD_FAILURE() << label << ": opened";
         } catch (const mci::Error& e) {
             EXPECT_EQ(e.kind(), mci::Error::Kind::Damaged) << label;
+            EXPECT_EQ(e.path(), wav) << e.what();
             EXPECT_NE(std::string(e.what()).find(wav), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(std::to_string(c.rate) + " samples a second"), std::string::npos)
                 << e.what();

@@ -153,6 +153,7 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
         FAIL() << "opened " << path;
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.kind(), fails.kind) << e.what();
+        EXPECT_EQ(e.path(), path) << "not about the file asked for: " << e.what();
         EXPECT_NE(std::string(e.what()).find(fails.text), std::string::npos) << e.what();
         if (!path.empty()) {
             EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0u) << "names the file first: " << e.what();
@@ -179,6 +180,7 @@ TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission)
         ADD_FAILURE() << "an unreadable file opened";
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.kind(), Kind::NoPermission) << e.what();
+        EXPECT_EQ(e.path(), path) << e.what();
         EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }

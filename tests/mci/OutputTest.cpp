@@ -21,6 +21,7 @@ void ExpectNoOutput(mci::Player& player)
         ADD_FAILURE() << "played without an output";
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.kind(), mci::Error::Kind::NoOutput);
+        EXPECT_EQ(e.path(), "") << "about no file";
         EXPECT_NE(std::string(e.what()).find("No audio output available"), std::string::npos) << e.what();
     }
 }

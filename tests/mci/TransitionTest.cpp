@@ -196,6 +196,7 @@ TEST(Transitions, CommandsWithNothingOpenSayNoFileIsOpen)
             ADD_FAILURE() << "did not throw";
         } catch (const mci::Error& e) {
             EXPECT_EQ(e.kind(), mci::Error::Kind::NotOpen);
+            EXPECT_EQ(e.path(), "") << "about no file";
             EXPECT_NE(std::string(e.what()).find("No file is open"), std::string::npos) << e.what();
         }
         EXPECT_EQ(player.GetMode(), Mode::NotReady);

@@ -6,6 +6,7 @@
 #include "mci/outputs/memory/MemoryOutput.h"
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/InDirectory.h"
 #include "tests/support/TempDir.h"
 
 #include <QTest>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <utility>
 
 using namespace mplayer_tests;
 
@@ -36,11 +38,14 @@ protected:
         return test_support::MakeMp3(dir.path(), name, tone).string();
     }
 
-    // Plays to a memory device in real time, which the test can unplug.
-    std::shared_ptr<mci::MemoryDevice> UseMemoryDevice(TMediaPlayer& player)
+    // Opens `name` and plays it to a memory device in real time, which the test can unplug.
+    std::shared_ptr<mci::MemoryDevice> PlayOnMemoryDevice(TMediaPlayer& player, const std::string& name)
     {
         auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 1.0, .capture = false});
         player.SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device));
+        player.FileName = name;
+        player.Open();
+        player.Play();
         return device;
     }
 
@@ -70,38 +75,47 @@ TEST_F(MediaPlayerEvents, TheEndOfTheMediumArrivesThroughTheEventLoopAndTheButto
     EXPECT_LT(player.Position(), 200);
 }
 
-TEST_F(MediaPlayerEvents, ALostOutputIsReportedNamingTheFileAndThePlayerStops)
+// The device's words name no file, so the report is led by the file the
+// player holds, also when that name is a word of those words.
+TEST_F(MediaPlayerEvents, ALostOutputIsReportedLedByTheFileAndThePlayerStops)
 {
-    PlayerWindow window;
-    TMediaPlayer& player = window.Player();
-    auto device = UseMemoryDevice(player);
-    player.FileName = Mp3("lost.mp3", 5);
-    player.Open();
-    player.Play();
-    ASSERT_TRUE(SpinUntil([&] { return player.Position() > 100; }));
+    Mp3("a", 5);
+    const std::pair<const char*, std::string> names[] = {
+        {"a whole path", Mp3("lost.mp3", 5)},
+        {"a name from the current folder, a word of the message", "a"},
+    };
+    test_support::InDirectory here(dir.path());
+    for (const auto& [what, name] : names) {
+        SCOPED_TRACE(what);
+        Reports().clear();
+        PlayerWindow window;
+        TMediaPlayer& player = window.Player();
+        auto device = PlayOnMemoryDevice(player, name);
+        ASSERT_TRUE(SpinUntil([&] { return player.Position() > 100; }));
 
-    device->Unplug();
-    ASSERT_TRUE(SpinUntil([&] { return !Reports().empty(); })) << "the lost output was not reported";
-    ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
-    EXPECT_NE(Reports()[0].find(player.FileName.str()), std::string::npos) << Reports()[0];
-    EXPECT_NE(Reports()[0].find("output device was lost"), std::string::npos) << Reports()[0];
-    EXPECT_EQ(player.Mode(), mpStopped);
-    EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
+        device->Unplug();
+        ASSERT_TRUE(SpinUntil([&] { return !Reports().empty(); })) << "the lost output was not reported";
+        ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
+        EXPECT_EQ(Reports()[0].rfind(name + ": ", 0), 0u) << Reports()[0];
+        EXPECT_NE(Reports()[0].find("output device was lost"), std::string::npos) << Reports()[0];
+        EXPECT_EQ(player.Mode(), mpStopped);
+        EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
 
-    // Still unplugged: Play says there is no output, for this file.
-    try {
+        // Still unplugged: Play says there is no output, for this file.
+        try {
+            player.Play();
+            ADD_FAILURE() << "played with no output";
+        } catch (const EMCIDeviceError& error) {
+            EXPECT_EQ(error.Message.str().rfind(name + ": ", 0), 0u) << error.Message.str();
+            EXPECT_NE(error.Message.str().find("No audio output available"), std::string::npos) << error.Message.str();
+        }
+        EXPECT_EQ(player.Mode(), mpStopped);
+
+        device->Plug();
         player.Play();
-        ADD_FAILURE() << "played with no output";
-    } catch (const EMCIDeviceError& error) {
-        EXPECT_NE(error.Message.str().find(player.FileName.str()), std::string::npos) << error.Message.str();
-        EXPECT_NE(error.Message.str().find("No audio output available"), std::string::npos) << error.Message.str();
+        EXPECT_EQ(player.Mode(), mpPlaying);
+        EXPECT_EQ(window.Bar().Enabled(), kWhenPlaying);
     }
-    EXPECT_EQ(player.Mode(), mpStopped);
-
-    device->Plug();
-    player.Play();
-    EXPECT_EQ(player.Mode(), mpPlaying);
-    EXPECT_EQ(window.Bar().Enabled(), kWhenPlaying);
 }
 
 TEST_F(MediaPlayerEvents, EventsOfAFileClosedMeanwhileAreDropped)
@@ -124,10 +138,7 @@ TEST_F(MediaPlayerEvents, EventsOfAFileClosedMeanwhileAreDropped)
         Reports().clear();
         PlayerWindow window;
         TMediaPlayer& player = window.Player();
-        auto device = UseMemoryDevice(player);
-        player.FileName = lost;
-        player.Open();
-        player.Play();
+        auto device = PlayOnMemoryDevice(player, lost);
         device->Unplug();
         ASSERT_TRUE(WaitOffTheLoop([&] { return player.Mode() == mpStopped; })) << c.after;
         device->Plug();
@@ -141,10 +152,7 @@ TEST_F(MediaPlayerEvents, EventsOfAFileClosedMeanwhileAreDropped)
 TEST_F(MediaPlayerEvents, EventsOfAControlThatIsGoneAreDropped)
 {
     auto window = std::make_unique<PlayerWindow>();
-    auto device = UseMemoryDevice(window->Player());
-    window->Player().FileName = Mp3("lost.mp3", 5);
-    window->Player().Open();
-    window->Player().Play();
+    auto device = PlayOnMemoryDevice(window->Player(), Mp3("lost.mp3", 5));
     device->Unplug();
     ASSERT_TRUE(WaitOffTheLoop([&] { return window->Player().Mode() == mpStopped; }));
     window.reset();

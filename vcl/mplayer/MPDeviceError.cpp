@@ -1,12 +1,27 @@
 #include "vcl/mplayer/MPDeviceError.h"
 
+#include "mci/Error.h"
+#include "mci/EventSink.h"
 #include "vcl/system/Messages.h"
 
 namespace vcl {
+namespace {
 
-EMCIDeviceError DeviceError(const AnsiString& fileName, const std::string& message)
+EMCIDeviceError Said(const AnsiString& fileName, const std::string& message, bool namesItsFile)
 {
-    return EMCIDeviceError(msg::AboutFile(fileName.str(), message));
+    return EMCIDeviceError(namesItsFile ? message : msg::AboutFile(fileName.str(), message));
+}
+
+} // namespace
+
+EMCIDeviceError DeviceError(const AnsiString& fileName, const mci::Error& error)
+{
+    return Said(fileName, error.what(), !error.path().empty());
+}
+
+EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const std::string& message)
+{
+    return Said(fileName, message, event == mci::Event::DecodeFailed);
 }
 
 EMCIDeviceError NoFileOpen(const char* command)

@@ -6,12 +6,19 @@
 
 #include <string>
 
+namespace mci {
+class Error;
+enum class Event;
+} // namespace mci
+
 namespace vcl {
 
-// `fileName` is the file the device holds or was asked to open; it leads the
-// message when the media layer's own words leave it out (no sound output,
-// a lost device).
-EMCIDeviceError DeviceError(const AnsiString& fileName, const std::string& message);
+// `fileName` is the file the device holds or was asked to open. The media
+// layer's message leads with the file it is about; one about no file (no
+// sound output, a lost device) is led by `fileName`.
+EMCIDeviceError DeviceError(const AnsiString& fileName, const mci::Error& error);
+// A failure the device reported on its own while it held `fileName`.
+EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const std::string& message);
 // A command that needs an open file, given while none is open.
 EMCIDeviceError NoFileOpen(const char* command);
 // A command the device cannot carry out on `fileName`.

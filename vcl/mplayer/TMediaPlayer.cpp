@@ -32,7 +32,7 @@ void TMediaPlayer::Run(Command command)
     try {
         command();
     } catch (const mci::Error& error) {
-        throw vcl::DeviceError(openFile_.IsEmpty() ? FileName : openFile_, error.what());
+        throw vcl::DeviceError(openFile_.IsEmpty() ? FileName : openFile_, error);
     }
 }
 
@@ -215,7 +215,7 @@ void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 {
     RefreshButtons();
     if (event != mci::Event::EndOfMedia)
-        throw vcl::DeviceError(openFile_, message);
+        throw vcl::DeviceError(openFile_, event, message);
 }
 
 void TMediaPlayer::RefreshButtons() noexcept

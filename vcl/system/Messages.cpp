@@ -39,7 +39,7 @@ std::string DriveNoLongerMounted(std::string_view mountPoint)
 
 std::string AboutFile(std::string_view fileName, std::string_view message)
 {
-    if (fileName.empty() || message.find(fileName) != std::string_view::npos)
+    if (fileName.empty())
         return Str(message);
     return Str(fileName) + ": " + Str(message);
 }

@@ -7,7 +7,7 @@
 // What the media layer reports comes worded already: mci cannot see this
 // library, so it keeps a table of its own (mci/Messages.h) and its errors
 // carry their text; the media player control only puts the file's name in
-// front where the text leaves it out (AboutFile).
+// front of a text about no file (AboutFile).
 //
 // The form-stream codecs (vcl/stream) keep their texts ("Form "TMAINFORM",
 // component "Edit1": the stream ends inside the object name") beside the
@@ -29,7 +29,7 @@ std::string CannotReadDriveList(std::string_view table, std::string_view cause);
 std::string DriveNoLongerMounted(std::string_view mountPoint);
 
 // ---- Media player control ----
-// The media layer's `message` about `fileName`, led by the name unless it holds it already.
+// The media layer's `message`, which names no file, as said of `fileName`: led by the name when there is one.
 std::string AboutFile(std::string_view fileName, std::string_view message);
 // `command` is what was asked: "play", "go to the end"...
 std::string NoFileOpen(std::string_view command);

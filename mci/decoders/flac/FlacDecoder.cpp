@@ -19,8 +19,8 @@ std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
     position_ += static_cast<std::int64_t>(got);
     if (got > 0)
         return got;
-    if (stream_.shrunk())
-        throw DecodeError(msg::FileShrank(file_->path()));
+    if (const auto failure = stream_.ReadFailure())
+        throw DecodeError(*failure);
     if (stream_.skipped() || position_ < stream_.total())
         throw DecodeError(msg::AudioPartlyLost(file_->path()));
     return 0;

@@ -1,6 +1,7 @@
 #include "mci/decoders/flac/FlacStream.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <new>
 
 #include "mci/Error.h"
@@ -20,7 +21,7 @@ std::int16_t To16(FLAC__int32 sample, int bits)
 } // namespace
 
 FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
-    : file_(std::move(file)), range_(range), decoder_(FLAC__stream_decoder_new())
+    : file_(std::move(file)), cursor_(file_, range), decoder_(FLAC__stream_decoder_new())
 {
     if (!decoder_)
         throw std::bad_alloc();
@@ -28,7 +29,7 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
                                                          &OnWrite, &OnMetadata, &OnError, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
         !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get()) || rate_ <= 0 || channels_ <= 0) {
-        throw Error(Error::Kind::Damaged,
+        throw Error(Error::Kind::Damaged, file_->path(),
                     msg::SoundFileCannotOpen(file_->path(), "FLAC", "its stream information cannot be read"));
     }
 }
@@ -43,10 +44,12 @@ std::size_t FlacStream::Read(std::span<std::int16_t> out)
     while (got < wanted) {
         if (block_used_ == block_frames_) {
             block_used_ = block_frames_ = 0;
-            if (cancelled_ || FLAC__stream_decoder_get_state(decoder_.get()) == FLAC__STREAM_DECODER_END_OF_STREAM)
+            if (cursor_.cancelled() ||
+                FLAC__stream_decoder_get_state(decoder_.get()) == FLAC__STREAM_DECODER_END_OF_STREAM)
                 break;
-            if (!FLAC__stream_decoder_process_single(decoder_.get()) && !cancelled_)
-                throw DecodeError(msg::AudioCannotDecode(file_->path(), "the FLAC decoder gave up"));
+            if (!FLAC__stream_decoder_process_single(decoder_.get()) && !cursor_.cancelled())
+                throw DecodeError(
+                    ReadFailure().value_or(msg::AudioCannotDecode(file_->path(), "the FLAC decoder gave up")));
             continue;
         }
         const std::size_t n = std::min(wanted - got, block_frames_ - block_used_);
@@ -70,50 +73,39 @@ bool FlacStream::Seek(std::int64_t frame)
     return false;
 }
 
+// libFLAC stops at once on ABORT; END_OF_STREAM is for a read that finds nothing left.
 FLAC__StreamDecoderReadStatus FlacStream::OnRead(const FLAC__StreamDecoder*, FLAC__byte* buffer, size_t* bytes,
                                                  void* self)
 {
-    auto& s = Self(self);
-    if (s.cancelled_)
+    const ReadResult result = Self(self).cursor_.Read({reinterpret_cast<std::byte*>(buffer), *bytes});
+    *bytes = result.bytes;
+    if (result.status != ReadStatus::Done)
         return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
-    const auto wanted = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(s.range_.size() - s.position_, 0, static_cast<std::int64_t>(*bytes)));
-    const auto got = s.file_->TryReadAt(s.range_.begin + s.position_, {reinterpret_cast<std::byte*>(buffer), wanted});
-    if (!got)
-        return FLAC__STREAM_DECODER_READ_STATUS_ABORT;
-    if (*got < wanted)
-        s.shrunk_ = true;
-    s.position_ += static_cast<std::int64_t>(*got);
-    *bytes = *got;
-    return *got == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
+    return result.bytes == 0 ? FLAC__STREAM_DECODER_READ_STATUS_END_OF_STREAM
+                             : FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
 }
 
+// An offset past what a signed 64-bit position holds turns negative, and the cursor refuses it.
 FLAC__StreamDecoderSeekStatus FlacStream::OnSeek(const FLAC__StreamDecoder*, FLAC__uint64 offset, void* self)
 {
-    auto& s = Self(self);
-    if (static_cast<std::int64_t>(offset) > s.range_.size())
-        return FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
-    s.position_ = static_cast<std::int64_t>(offset);
-    return FLAC__STREAM_DECODER_SEEK_STATUS_OK;
+    return Self(self).cursor_.Seek(static_cast<std::int64_t>(offset), SEEK_SET)
+               ? FLAC__STREAM_DECODER_SEEK_STATUS_OK
+               : FLAC__STREAM_DECODER_SEEK_STATUS_ERROR;
 }
 
 FLAC__StreamDecoderTellStatus FlacStream::OnTell(const FLAC__StreamDecoder*, FLAC__uint64* offset, void* self)
 {
-    *offset = static_cast<FLAC__uint64>(Self(self).position_);
+    *offset = static_cast<FLAC__uint64>(Self(self).cursor_.Tell());
     return FLAC__STREAM_DECODER_TELL_STATUS_OK;
 }
 
 FLAC__StreamDecoderLengthStatus FlacStream::OnLength(const FLAC__StreamDecoder*, FLAC__uint64* length, void* self)
 {
-    *length = static_cast<FLAC__uint64>(Self(self).range_.size());
+    *length = static_cast<FLAC__uint64>(Self(self).cursor_.size());
     return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
 }
 
-FLAC__bool FlacStream::OnEof(const FLAC__StreamDecoder*, void* self)
-{
-    auto& s = Self(self);
-    return s.position_ >= s.range_.size();
-}
+FLAC__bool FlacStream::OnEof(const FLAC__StreamDecoder*, void* self) { return Self(self).cursor_.AtEnd(); }
 
 void FlacStream::OnError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* self)
 {

@@ -4,11 +4,12 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
 
-#include "mci/io/ByteRange.h"
-#include "mci/io/File.h"
+#include "mci/io/RangeCursor.h"
 
 namespace mci {
 
@@ -34,11 +35,11 @@ public:
     std::size_t Read(std::span<std::int16_t> out);
     // Goes to `frame`; false when libFLAC cannot (the decoder is then reset).
     bool Seek(std::int64_t frame);
-    // Whether a read found the file shorter than it was when it was opened.
-    bool shrunk() const noexcept { return shrunk_; }
+    // What went wrong under libFLAC, which takes a file cut short for its end.
+    std::optional<std::string> ReadFailure() const { return cursor_.Failure(); }
     // Whether a damaged frame was met and skipped.
     bool skipped() const noexcept { return skipped_; }
-    void Cancel() noexcept { cancelled_ = true; }
+    void Cancel() noexcept { cursor_.Cancel(); }
 
 private:
     static FLAC__StreamDecoderReadStatus OnRead(const FLAC__StreamDecoder*, FLAC__byte* buffer, size_t* bytes,
@@ -57,11 +58,8 @@ private:
     };
 
     std::shared_ptr<const File> file_;
-    ByteRange range_;
-    std::int64_t position_ = 0;
-    bool shrunk_ = false;
+    RangeCursor cursor_;
     bool skipped_ = false;
-    bool cancelled_ = false;
     int rate_ = 0;
     int channels_ = 0;
     int bits_ = 16;

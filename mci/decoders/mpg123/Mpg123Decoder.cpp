@@ -39,15 +39,15 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
                              std::optional<std::int64_t> header_frames)
     : file_(std::move(file)),
       audio_(audio),
-      reader_(file_, audio_, cancelled_),
+      cursor_(file_, audio_),
       handle_(file_->path(), Believable(header_frames, audio_))
 {
-    handle_.Open(reader_);
+    handle_.Open(cursor_);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle_.get(), &rate, &channels, &encoding) != MPG123_OK) {
-        throw Error(Error::Kind::Damaged, msg::NoMpegFrame(file_->path()));
+        throw Error(Error::Kind::Damaged, file_->path(), msg::NoMpegFrame(file_->path()));
     }
     handle_.FixFormat(rate, channels);
     format_ = {static_cast<int>(rate), channels};
@@ -64,9 +64,9 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
         const int result = mpg123_read(handle_.get(), out.data(), out.size_bytes(), &done);
         if (done > 0)
             return done / frame_bytes;
-        // libmpg123 may take the failed read of a file cut short for its end.
-        if (reader_.shrunk())
-            throw DecodeError(msg::FileShrank(file_->path()));
+        // libmpg123 takes a file cut short, or a read that failed, for its end.
+        if (const auto failure = cursor_.Failure())
+            throw DecodeError(*failure);
         if (result == MPG123_DONE)
             return 0;
         // A new format notice (the output stays fixed) delivers no samples: read on.
@@ -82,22 +82,21 @@ void Mpg123Decoder::Seek(std::int64_t frame)
     // without reading: a target past what the bytes hold would only cost time.
     const auto target = static_cast<off_t>(std::clamp<std::int64_t>(frame, 0, most_frames_));
     if (mpg123_seek(handle_.get(), target, SEEK_SET) < 0) {
-        if (reader_.shrunk())
-            throw DecodeError(msg::FileShrank(file_->path()));
+        if (const auto failure = cursor_.Failure())
+            throw DecodeError(*failure);
         throw DecodeError(msg::Mp3CannotSeek(file_->path(), handle_.LastError()));
     }
 }
 
 std::optional<std::int64_t> Mpg123Decoder::ScanLength(std::stop_token stop) const
 {
-    std::atomic<bool> cancelled{false};
-    std::stop_callback on_stop(stop, [&cancelled] { cancelled.store(true); });
-    RangeReader reader(file_, audio_, cancelled);
+    RangeCursor cursor(file_, audio_);
+    std::stop_callback on_stop(stop, [&cursor] { cursor.Cancel(); });
     // The scan counts the frames there are; a header's count only tells it
     // where the encoder's padding at the end begins.
     Mpg123Handle scanner(file_->path(), true);
-    scanner.Open(reader);
-    if (mpg123_scan(scanner.get()) != MPG123_OK || cancelled.load())
+    scanner.Open(cursor);
+    if (mpg123_scan(scanner.get()) != MPG123_OK || cursor.cancelled())
         return std::nullopt;
     const off_t frames = mpg123_length(scanner.get());
     if (frames < 0)

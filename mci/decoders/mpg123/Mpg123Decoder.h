@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 
 #include "mci/decoders/Decoder.h"
@@ -24,13 +23,12 @@ public:
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;
-    void Cancel() noexcept override { cancelled_.store(true); }
+    void Cancel() noexcept override { cursor_.Cancel(); }
 
 private:
     std::shared_ptr<const File> file_;
     ByteRange audio_;
-    std::atomic<bool> cancelled_{false};
-    RangeReader reader_;
+    RangeCursor cursor_;
     Mpg123Handle handle_;
     Format format_;
     Length length_;

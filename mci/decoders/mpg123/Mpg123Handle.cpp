@@ -1,9 +1,5 @@
 #include "mci/decoders/mpg123/Mpg123Handle.h"
 
-#include <algorithm>
-#include <cerrno>
-#include <cstdio>
-
 #include "mci/Error.h"
 #include "mci/Messages.h"
 
@@ -12,56 +8,30 @@ namespace {
 
 constexpr long kSeekPreframes = 32;
 
+RangeCursor& Cursor(void* cursor) { return *static_cast<RangeCursor*>(cursor); }
+
+// libmpg123 reads as read(2) does: -1 (errno set) is an error it gives up on
+// at once, 0 bytes the end of the file.
+mpg123_ssize_t ReadCursor(void* cursor, void* buffer, size_t bytes)
+{
+    const ReadResult result = Cursor(cursor).Read({static_cast<std::byte*>(buffer), bytes});
+    return result.status == ReadStatus::Done ? static_cast<mpg123_ssize_t>(result.bytes) : -1;
+}
+
+// And seeks as lseek(2) does: the new position, or -1 when refused.
+off_t SeekCursor(void* cursor, off_t offset, int whence)
+{
+    const auto position = Cursor(cursor).Seek(offset, whence);
+    return position ? static_cast<off_t>(*position) : -1;
+}
+
 } // namespace
-
-RangeReader::RangeReader(std::shared_ptr<const File> file, ByteRange range, const std::atomic<bool>& cancel)
-    : file_(std::move(file)), range_(range), cancel_(cancel)
-{
-}
-
-mpg123_ssize_t RangeReader::Read(void* self, void* buffer, size_t bytes)
-{
-    auto& r = *static_cast<RangeReader*>(self);
-    if (r.cancel_.load(std::memory_order_relaxed)) {
-        errno = ECANCELED;
-        return -1;
-    }
-    const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(r.range_.size() - r.position_, 0, bytes));
-    const auto got = r.file_->TryReadAt(r.range_.begin + r.position_, {static_cast<std::byte*>(buffer), wanted});
-    if (!got)
-        return -1;
-    // Short of the range's end: the file was cut or overwritten after it was opened.
-    if (*got < wanted) {
-        r.shrunk_ = true;
-        errno = EIO;
-        return -1;
-    }
-    r.position_ += static_cast<std::int64_t>(*got);
-    return static_cast<mpg123_ssize_t>(*got);
-}
-
-off_t RangeReader::Seek(void* self, off_t offset, int whence)
-{
-    auto& r = *static_cast<RangeReader*>(self);
-    std::int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = r.position_;
-    if (whence == SEEK_END)
-        base = r.range_.size();
-    const std::int64_t target = base + offset;
-    if (target < 0) {
-        errno = EINVAL;
-        return -1;
-    }
-    r.position_ = target;
-    return static_cast<off_t>(target);
-}
 
 Mpg123Handle::Mpg123Handle(const std::string& path, bool trust_length_header)
     : path_(path), handle_(mpg123_new(nullptr, nullptr))
 {
     if (!handle_)
-        throw Error(Error::Kind::Other, msg::Mp3DecoderNotStarted(path));
+        throw Error(Error::Kind::Other, path, msg::Mp3DecoderNotStarted(path));
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     if (!trust_length_header)
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_IGNORE_STREAMLENGTH, 0.0);
@@ -82,11 +52,11 @@ Mpg123Handle::Mpg123Handle(const std::string& path, bool trust_length_header)
 
 Mpg123Handle::~Mpg123Handle() { mpg123_delete(handle_); }
 
-void Mpg123Handle::Open(RangeReader& reader)
+void Mpg123Handle::Open(RangeCursor& cursor)
 {
-    if (mpg123_replace_reader_handle(handle_, &RangeReader::Read, &RangeReader::Seek, nullptr) != MPG123_OK ||
-        mpg123_open_handle(handle_, &reader) != MPG123_OK) {
-        throw Error(Error::Kind::Damaged, msg::Mp3CannotOpen(path_, LastError()));
+    if (mpg123_replace_reader_handle(handle_, &ReadCursor, &SeekCursor, nullptr) != MPG123_OK ||
+        mpg123_open_handle(handle_, &cursor) != MPG123_OK) {
+        throw Error(Error::Kind::Damaged, path_, msg::Mp3CannotOpen(path_, LastError()));
     }
 }
 

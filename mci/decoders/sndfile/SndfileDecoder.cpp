@@ -1,20 +1,43 @@
 #include "mci/decoders/sndfile/SndfileDecoder.h"
 
-#include <algorithm>
-#include <cstdio>
-
 #include "mci/Error.h"
 #include "mci/Messages.h"
 
 namespace mci {
+namespace {
+
+RangeCursor& Cursor(void* cursor) { return *static_cast<RangeCursor*>(cursor); }
+
+sf_count_t CursorLength(void* cursor) { return Cursor(cursor).size(); }
+
+// libsndfile's virtual read has no error value (it divides the count by its
+// item size), so a failed or cancelled read gives it 0 bytes: it stops there
+// as at the end, and the decoder asks the cursor why.
+sf_count_t ReadCursor(void* buffer, sf_count_t bytes, void* cursor)
+{
+    if (bytes <= 0)
+        return 0;
+    return static_cast<sf_count_t>(
+        Cursor(cursor).Read({static_cast<std::byte*>(buffer), static_cast<std::size_t>(bytes)}).bytes);
+}
+
+// It takes a seek as lseek(2)'s: the new position, or -1 when refused.
+sf_count_t SeekCursor(sf_count_t offset, int whence, void* cursor)
+{
+    return Cursor(cursor).Seek(offset, whence).value_or(-1);
+}
+
+sf_count_t TellCursor(void* cursor) { return Cursor(cursor).Tell(); }
+
+} // namespace
 
 SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, Container container)
-    : file_(std::move(file)), range_(range)
+    : file_(std::move(file)), cursor_(file_, range)
 {
-    SF_VIRTUAL_IO io{&SndfileHandle::Length, &SndfileHandle::Seek, &SndfileHandle::Read, nullptr, &SndfileHandle::Tell};
-    sndfile_ = sf_open_virtual(&io, SFM_READ, &info_, this);
+    SF_VIRTUAL_IO io{&CursorLength, &SeekCursor, &ReadCursor, nullptr, &TellCursor};
+    sndfile_ = sf_open_virtual(&io, SFM_READ, &info_, &cursor_);
     if (!sndfile_) {
-        throw Error(Error::Kind::Damaged,
+        throw Error(Error::Kind::Damaged, file_->path(),
                     msg::SoundFileCannotOpen(file_->path(), ContainerName(container), sf_strerror(nullptr)));
     }
     // Lossy and float streams overshoot full scale now and then: clip those samples rather than wrap them around.
@@ -27,43 +50,11 @@ SndfileHandle::~SndfileHandle()
         sf_close(sndfile_);
 }
 
-sf_count_t SndfileHandle::Length(void* self) { return static_cast<SndfileHandle*>(self)->range_.size(); }
-
-sf_count_t SndfileHandle::Seek(sf_count_t offset, int whence, void* self)
-{
-    auto& h = *static_cast<SndfileHandle*>(self);
-    std::int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = h.position_;
-    if (whence == SEEK_END)
-        base = h.range_.size();
-    h.position_ = std::max<std::int64_t>(0, base + offset);
-    return h.position_;
-}
-
-sf_count_t SndfileHandle::Read(void* buffer, sf_count_t bytes, void* self)
-{
-    auto& h = *static_cast<SndfileHandle*>(self);
-    if (h.cancelled_.load(std::memory_order_relaxed))
-        return 0;
-    const auto wanted = static_cast<std::size_t>(std::clamp<std::int64_t>(h.range_.size() - h.position_, 0, bytes));
-    const auto got = h.file_->TryReadAt(h.range_.begin + h.position_, {static_cast<std::byte*>(buffer), wanted});
-    if (!got)
-        return 0;
-    // Short of the range's end: the file was cut or overwritten after it was opened.
-    if (*got < wanted)
-        h.shrunk_ = true;
-    h.position_ += static_cast<std::int64_t>(*got);
-    return static_cast<sf_count_t>(*got);
-}
-
-sf_count_t SndfileHandle::Tell(void* self) { return static_cast<SndfileHandle*>(self)->position_; }
-
 SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container)
     : path_(file->path()), handle_(std::move(file), audio, container)
 {
     if (handle_.info().frames <= 0) {
-        throw Error(Error::Kind::Damaged, msg::SoundFileWithoutAudio(path_, ContainerName(container)));
+        throw Error(Error::Kind::Damaged, path_, msg::SoundFileWithoutAudio(path_, ContainerName(container)));
     }
 }
 
@@ -79,11 +70,10 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
     const auto wanted = static_cast<sf_count_t>(out.size() / channels);
     const sf_count_t got = sf_readf_short(handle_.get(), out.data(), wanted);
     // A read cut short by an error still hands over what it decoded; the error follows on the next read.
-    if (got < wanted && handle_.shrunk()) {
-        failure_ = msg::FileShrank(path_);
-    } else if (got < wanted && sf_error(handle_.get()) != SF_ERR_NO_ERROR) {
+    if (got < wanted)
+        failure_ = handle_.ReadFailure();
+    if (got < wanted && !failure_ && sf_error(handle_.get()) != SF_ERR_NO_ERROR)
         failure_ = msg::AudioCannotDecode(path_, sf_strerror(handle_.get()));
-    }
     if (failure_ && got <= 0)
         throw DecodeError(*failure_);
     return got > 0 ? static_cast<std::size_t>(got) : 0;

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
 #include <optional>
 #include <string>
 #include <sndfile.h>
 
 #include "mci/decoders/Decoder.h"
-#include "mci/io/ByteRange.h"
-#include "mci/io/File.h"
+#include "mci/io/RangeCursor.h"
 #include "mci/probe/ContainerProbe.h"
 
 namespace mci {
@@ -24,22 +22,14 @@ public:
 
     SNDFILE* get() const noexcept { return sndfile_; }
     const SF_INFO& info() const noexcept { return info_; }
-    void Cancel() noexcept { cancelled_.store(true); }
-    // Whether a read found the file shorter than it was when it was opened
-    // (cut or overwritten since), which libsndfile would take for its end.
-    bool shrunk() const noexcept { return shrunk_; }
+    void Cancel() noexcept { cursor_.Cancel(); }
+    // What went wrong under libsndfile, which takes a file cut short or a
+    // failed read for its end.
+    std::optional<std::string> ReadFailure() const { return cursor_.Failure(); }
 
 private:
-    static sf_count_t Length(void* self);
-    static sf_count_t Seek(sf_count_t offset, int whence, void* self);
-    static sf_count_t Read(void* buffer, sf_count_t bytes, void* self);
-    static sf_count_t Tell(void* self);
-
     std::shared_ptr<const File> file_;
-    ByteRange range_;
-    std::int64_t position_ = 0;
-    std::atomic<bool> cancelled_{false};
-    bool shrunk_ = false;
+    RangeCursor cursor_;
     SF_INFO info_{};
     SNDFILE* sndfile_ = nullptr;
 };

@@ -9,15 +9,29 @@
 namespace mci {
 namespace {
 
-VorbisDecoder& Self(void* self) { return *static_cast<VorbisDecoder*>(self); }
+RangeCursor& Cursor(void* cursor) { return *static_cast<RangeCursor*>(cursor); }
+
+// libvorbisfile takes 0 items with errno set for a read error, which it stops
+// on at once, and 0 with errno clear for the end of the file.
+size_t ReadCursor(void* buffer, size_t size, size_t count, void* cursor)
+{
+    const ReadResult result = Cursor(cursor).Read({static_cast<std::byte*>(buffer), size * count});
+    return size ? result.bytes / size : 0;
+}
+
+// It wants 0 for a seek done and -1 for one refused.
+int SeekCursor(void* cursor, ogg_int64_t offset, int whence) { return Cursor(cursor).Seek(offset, whence) ? 0 : -1; }
+
+long TellCursor(void* cursor) { return static_cast<long>(Cursor(cursor).Tell()); }
 
 } // namespace
 
-VorbisDecoder::VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio) : file_(std::move(file)), range_(audio)
+VorbisDecoder::VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio)
+    : file_(std::move(file)), cursor_(file_, audio)
 {
-    const ov_callbacks callbacks{&OnRead, &OnSeek, nullptr, &OnTell};
-    if (ov_open_callbacks(this, &vorbis_, nullptr, 0, callbacks) != 0) {
-        throw Error(Error::Kind::Damaged,
+    const ov_callbacks callbacks{&ReadCursor, &SeekCursor, nullptr, &TellCursor};
+    if (ov_open_callbacks(&cursor_, &vorbis_, nullptr, 0, callbacks) != 0) {
+        throw Error(Error::Kind::Damaged, file_->path(),
                     msg::SoundFileCannotOpen(file_->path(), "Ogg", "its Vorbis headers cannot be read"));
     }
     const vorbis_info* info = ov_info(&vorbis_, -1);
@@ -33,7 +47,7 @@ std::size_t VorbisDecoder::Read(std::span<std::int16_t> out)
     const auto channels = static_cast<std::size_t>(format_.channels);
     const std::size_t wanted = out.size() / channels;
     std::size_t got = 0;
-    while (got < wanted && !cancelled_) {
+    while (got < wanted && !cursor_.cancelled()) {
         int section = 0;
         const auto bytes = static_cast<int>(std::min<std::size_t>((wanted - got) * channels * 2, 1 << 20));
         const long n =
@@ -42,19 +56,20 @@ std::size_t VorbisDecoder::Read(std::span<std::int16_t> out)
             lost_ = true;
             continue;
         }
-        if (n < 0)
-            throw DecodeError(msg::AudioCannotDecode(file_->path(), "the Vorbis stream is damaged"));
-        if (n == 0)
+        if (n == 0 || (n < 0 && cursor_.cancelled()))
             break;
+        if (n < 0)
+            throw DecodeError(
+                cursor_.Failure().value_or(msg::AudioCannotDecode(file_->path(), "the Vorbis stream is damaged")));
         const vorbis_info* info = ov_info(&vorbis_, section);
         if (info->channels != format_.channels || info->rate != format_.rate)
             throw DecodeError(msg::AudioCannotDecode(file_->path(), "a later part of the Ogg file changes its format"));
         got += static_cast<std::size_t>(n) / (2 * channels);
     }
-    if (got > 0 || cancelled_)
+    if (got > 0 || cursor_.cancelled())
         return got;
-    if (shrunk_)
-        throw DecodeError(msg::FileShrank(file_->path()));
+    if (const auto failure = cursor_.Failure())
+        throw DecodeError(*failure);
     if (lost_)
         throw DecodeError(msg::AudioPartlyLost(file_->path()));
     return 0;
@@ -65,38 +80,5 @@ void VorbisDecoder::Seek(std::int64_t frame)
     if (ov_pcm_seek(&vorbis_, frame) != 0)
         throw DecodeError(msg::AudioCannotSeek(file_->path(), "the Vorbis decoder cannot find that place"));
 }
-
-size_t VorbisDecoder::OnRead(void* buffer, size_t size, size_t count, void* self)
-{
-    auto& s = Self(self);
-    if (s.cancelled_)
-        return 0;
-    const auto wanted = static_cast<std::size_t>(
-        std::clamp<std::int64_t>(s.range_.size() - s.offset_, 0, static_cast<std::int64_t>(size * count)));
-    const auto got = s.file_->TryReadAt(s.range_.begin + s.offset_, {static_cast<std::byte*>(buffer), wanted});
-    if (!got)
-        return 0;
-    if (*got < wanted)
-        s.shrunk_ = true;
-    s.offset_ += static_cast<std::int64_t>(*got);
-    return size ? *got / size : 0;
-}
-
-int VorbisDecoder::OnSeek(void* self, ogg_int64_t offset, int whence)
-{
-    auto& s = Self(self);
-    std::int64_t base = 0;
-    if (whence == SEEK_CUR)
-        base = s.offset_;
-    if (whence == SEEK_END)
-        base = s.range_.size();
-    const std::int64_t target = base + offset;
-    if (target < 0 || target > s.range_.size())
-        return -1;
-    s.offset_ = target;
-    return 0;
-}
-
-long VorbisDecoder::OnTell(void* self) { return static_cast<long>(Self(self).offset_); }
 
 } // namespace mci

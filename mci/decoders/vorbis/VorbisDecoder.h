@@ -7,8 +7,7 @@
 #include <string>
 
 #include "mci/decoders/Decoder.h"
-#include "mci/io/ByteRange.h"
-#include "mci/io/File.h"
+#include "mci/io/RangeCursor.h"
 
 namespace mci {
 
@@ -27,18 +26,11 @@ public:
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token) const override { return total_; }
-    void Cancel() noexcept override { cancelled_ = true; }
+    void Cancel() noexcept override { cursor_.Cancel(); }
 
 private:
-    static size_t OnRead(void* buffer, size_t size, size_t count, void* self);
-    static int OnSeek(void* self, ogg_int64_t offset, int whence);
-    static long OnTell(void* self);
-
     std::shared_ptr<const File> file_;
-    ByteRange range_;
-    std::int64_t offset_ = 0; // of the next byte libvorbisfile reads, within range_
-    bool cancelled_ = false;
-    bool shrunk_ = false;
+    RangeCursor cursor_;
     bool lost_ = false;
     OggVorbis_File vorbis_{};
     Format format_{};
