@@ -62,9 +62,18 @@ public:
     std::optional<std::string> Failure() const;
 
 private:
+    static constexpr std::size_t kAheadBytes = 32 * 1024;
+
+    std::optional<std::size_t> ReadFile(std::span<std::byte> out);
+    std::optional<std::size_t> ReadAhead(std::span<std::byte> out, std::int64_t left);
+
     std::shared_ptr<const File> file_;
     ByteRange range_;
     std::int64_t position_ = 0;
+    // Bytes [ahead_at_, ahead_end_) of the range, read before they were asked for.
+    std::unique_ptr<std::byte[]> ahead_;
+    std::int64_t ahead_at_ = 0;
+    std::int64_t ahead_end_ = 0;
     std::atomic<bool> cancelled_{false};
     bool shrunk_ = false; // a read found the file ending inside the range
     int read_error_ = 0;  // errno of the latest failed read

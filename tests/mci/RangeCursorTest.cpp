@@ -199,7 +199,7 @@ TEST_F(RangeCursorTest, AFileCutShortUnderTheCursorIsToldApartFromItsEnd)
         const auto file = std::make_shared<const mci::File>(mci::File::OpenForReading(path.string()));
         mci::RangeCursor cursor(file, kRange);
         std::vector<std::byte> out(100);
-        ASSERT_EQ(cursor.Read(std::span(out).first(50)).bytes, 50u);
+        ASSERT_EQ(cursor.Seek(50, SEEK_SET), 50);
 
         std::filesystem::resize_file(path, c.size_after);
         const mci::ReadResult result = cursor.Read(out);
@@ -212,6 +212,52 @@ TEST_F(RangeCursorTest, AFileCutShortUnderTheCursorIsToldApartFromItsEnd)
             EXPECT_EQ(cursor.Failure(), std::nullopt);
         }
     }
+}
+
+// Bytes the cursor read ahead are what the file held then, and are handed
+// over after a cut; the cut is told once a read has to go to the file
+// (the table above).
+TEST_F(RangeCursorTest, WhatWasReadAheadIsHandedOverAfterACut)
+{
+    mci::RangeCursor cursor(file_, kRange);
+    std::vector<std::byte> out(100);
+    ASSERT_EQ(cursor.Read(std::span(out).first(50)).bytes, 50u);
+    std::filesystem::resize_file(path_, 180);
+
+    const mci::ReadResult held = cursor.Read(out);
+    EXPECT_EQ(held.bytes, 100u);
+    EXPECT_EQ(out, Expected(50, 100));
+    EXPECT_EQ(cursor.Failure(), std::nullopt);
+}
+
+// Reads of every size, small ones served from what was read ahead and large
+// ones straight from the file, with seeks in between, over a range many
+// times the read-ahead: every byte is the file's.
+TEST_F(RangeCursorTest, ReadsAcrossTheReadAheadGiveTheFilesBytes)
+{
+    const auto path = ts::MakeRandomBytes(dir_.path(), "large.bin", 400'000);
+    const auto bytes = ts::ReadBytes(path);
+    const mci::ByteRange range{1000, 399'000};
+    mci::RangeCursor cursor(std::make_shared<const mci::File>(mci::File::OpenForReading(path.string())), range);
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t below) {
+        state = state * 1664525u + 1013904223u;
+        return (state >> 8) % below;
+    };
+    for (int step = 0; step < 2000; ++step) {
+        if (next(8) == 0) {
+            ASSERT_TRUE(cursor.Seek(next(static_cast<std::uint32_t>(range.size())), SEEK_SET));
+        }
+        const std::size_t asked = next(4) == 0 ? 1 + next(100'000) : 1 + next(2000);
+        const std::int64_t at = cursor.Tell();
+        std::vector<std::byte> out(asked);
+        const mci::ReadResult result = cursor.Read(out);
+        ASSERT_EQ(result.status, mci::ReadStatus::Done);
+        ASSERT_EQ(result.bytes, std::min<std::size_t>(asked, static_cast<std::size_t>(range.size() - at)));
+        for (std::size_t i = 0; i < result.bytes; ++i)
+            ASSERT_EQ(out[i], std::byte{bytes[static_cast<std::size_t>(range.begin + at) + i]}) << "step " << step;
+    }
+    EXPECT_EQ(cursor.Failure(), std::nullopt);
 }
 
 } // namespace
