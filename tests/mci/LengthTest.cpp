@@ -100,6 +100,33 @@ TEST(Length, OfLongFileWithoutHeaderArrivesWhileTheFileIsOpen)
     EXPECT_EQ(player.LengthMs(), 0);
 }
 
+// libsndfile finds no end in an Ogg Opus stream cut short and says its length
+// is unknown: that is a guess, not a count, until a scan has decoded it all.
+TEST(Length, OfAnOpusStreamCutShortIsCountedByAScan)
+{
+    ts::TempDir dir;
+    const auto opus =
+        ts::MakeSoundFile(dir.path(), "tone.opus", {440.0, 3.0, 48000, 1, 0.5}, ts::SoundFileKind::OggOpus);
+    const auto cut = ts::MakeCutShort(opus, dir.path(), "cut.opus", 0.5);
+    auto media = mci::OpenMedia(cut.string());
+    ASSERT_FALSE(media.decoder->length().exact);
+    EXPECT_LT(media.decoder->length().frames, 3 * 48000) << "a guess far beyond what the bytes hold";
+
+    std::vector<std::int16_t> block(4096);
+    std::int64_t decoded = 0;
+    while (const std::size_t got = media.decoder->Read(block))
+        decoded += static_cast<std::int64_t>(got);
+    ASSERT_GT(decoded, 0);
+    EXPECT_EQ(media.decoder->ScanLength({}), decoded);
+    media.decoder->Seek(media.decoder->length().frames - 1);
+    EXPECT_EQ(media.decoder->Read(block), 0u);
+
+    mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
+    player.Open(cut.string());
+    EXPECT_TRUE(WaitUntil([&] { return player.LengthMs() == Ms(static_cast<std::size_t>(decoded), 48000); }))
+        << player.LengthMs() << " ms, the stream decodes to " << Ms(static_cast<std::size_t>(decoded), 48000);
+}
+
 TEST(Length, AHeaderCountTheBytesCannotHoldIsNotBelieved)
 {
     ts::TempDir dir;

@@ -1,5 +1,7 @@
 #include "mci/decoders/sndfile/SndfileDecoder.h"
 
+#include <vector>
+
 #include "mci/Error.h"
 #include "mci/Messages.h"
 
@@ -51,16 +53,46 @@ SndfileHandle::~SndfileHandle()
 }
 
 SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container)
-    : path_(file->path()), handle_(std::move(file), audio, container)
+    : file_(std::move(file)), audio_(audio), container_(container), handle_(file_, audio, container)
 {
     if (handle_.info().frames <= 0) {
-        throw Error(Error::Kind::Damaged, path_, msg::SoundFileWithoutAudio(path_, ContainerName(container)));
+        throw Error(Error::Kind::Damaged, file_->path(),
+                    msg::SoundFileWithoutAudio(file_->path(), ContainerName(container)));
     }
 }
 
 Format SndfileDecoder::format() const { return {handle_.info().samplerate, handle_.info().channels}; }
 
-Length SndfileDecoder::length() const { return {handle_.info().frames, true}; }
+Length SndfileDecoder::length() const
+{
+    const sf_count_t frames = handle_.info().frames;
+    if (frames != SF_COUNT_MAX)
+        return {frames, true};
+    // libsndfile's word for "unknown". Guessed at Opus's usual 64 kbit/s.
+    constexpr std::int64_t kGuessedBytesPerSecond = 64'000 / 8;
+    return {audio_.size() * handle_.info().samplerate / kGuessedBytesPerSecond, false};
+}
+
+// Decodes a second handle to the end: the only count libsndfile gives where
+// its header has none.
+std::optional<std::int64_t> SndfileDecoder::ScanLength(std::stop_token stop) const
+{
+    if (length().exact)
+        return length().frames;
+    SndfileHandle scanner(file_, audio_, container_);
+    std::stop_callback on_stop(stop, [&scanner] { scanner.Cancel(); });
+    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scanner.info().channels));
+    std::int64_t frames = 0;
+    for (;;) {
+        const sf_count_t got = sf_readf_short(scanner.get(), block.data(), 4096);
+        if (got <= 0)
+            break;
+        frames += got;
+    }
+    if (stop.stop_requested() || scanner.ReadFailure())
+        return std::nullopt;
+    return frames;
+}
 
 std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
 {
@@ -73,7 +105,7 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
     if (got < wanted)
         failure_ = handle_.ReadFailure();
     if (got < wanted && !failure_ && sf_error(handle_.get()) != SF_ERR_NO_ERROR)
-        failure_ = msg::AudioCannotDecode(path_, sf_strerror(handle_.get()));
+        failure_ = msg::AudioCannotDecode(file_->path(), sf_strerror(handle_.get()));
     if (failure_ && got <= 0)
         throw DecodeError(*failure_);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -83,7 +115,7 @@ void SndfileDecoder::Seek(std::int64_t frame)
 {
     failure_.reset();
     if (sf_seek(handle_.get(), frame, SEEK_SET) < 0) {
-        throw DecodeError(msg::AudioCannotSeek(path_, sf_strerror(handle_.get())));
+        throw DecodeError(msg::AudioCannotSeek(file_->path(), sf_strerror(handle_.get())));
     }
 }
 

@@ -34,7 +34,9 @@ private:
     SNDFILE* sndfile_ = nullptr;
 };
 
-// WAV, AIFF, FLAC and Ogg (Vorbis, Opus) through libsndfile, whose headers give the exact length.
+// WAV, AIFF and Ogg Opus through libsndfile. Its headers give the exact
+// length, except where libsndfile cannot find a stream's end (an Ogg file cut
+// short): then the length is a guess until a scan has decoded it all.
 class SndfileDecoder final : public Decoder {
 public:
     SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container);
@@ -43,11 +45,13 @@ public:
     Length length() const override;
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
-    std::optional<std::int64_t> ScanLength(std::stop_token) const override { return length().frames; }
+    std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;
     void Cancel() noexcept override { handle_.Cancel(); }
 
 private:
-    std::string path_;
+    std::shared_ptr<const File> file_;
+    ByteRange audio_;
+    Container container_;
     SndfileHandle handle_;
     std::optional<std::string> failure_;
 };
