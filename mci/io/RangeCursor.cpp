@@ -11,7 +11,7 @@
 namespace mci {
 
 RangeCursor::RangeCursor(std::shared_ptr<const File> file, ByteRange range)
-    : file_(std::move(file)), range_(range), ahead_(std::make_unique<std::byte[]>(kAheadBytes))
+    : file_(std::move(file)), range_(range), ahead_(std::make_unique_for_overwrite<std::byte[]>(kAheadBytes))
 {
 }
 
