@@ -39,10 +39,8 @@ TDirectoryListBox::~TDirectoryListBox() = default;
 
 void TDirectoryListBox::SetDirectory(const AnsiString& directory)
 {
-    std::string path = vcl::NormalPath(directory.str());
-    if (Loading())
-        return KeepDirectory(path);
-    List(path);
+    if (!ListOrKeep(directory))
+        return;
     ShowInLabel();
     if (fileList_)
         fileList_->SetDirectory(Directory());

@@ -38,7 +38,7 @@ public:
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
 
 private:
-    void List(const std::string& directory);
+    void List(const std::string& directory) override;
     void Open(const QModelIndex& index);
     vcl::EntryRow RowOf(vcl::DirectoryEntry& entry) const override;
     void ShowInLabel();

@@ -24,6 +24,17 @@ int TEntryListBox::ItemHeight() const noexcept { return view_->ItemHeight(); }
 void TEntryListBox::SetItemHeight(int height) { view_->SetItemHeight(height); }
 int TEntryListBox::Count() const noexcept { return model_->Count(); }
 
+bool TEntryListBox::ListOrKeep(const AnsiString& directory)
+{
+    std::string path = vcl::NormalPath(directory.str());
+    if (Loading()) {
+        directory_ = std::move(path);
+        return false;
+    }
+    List(path);
+    return true;
+}
+
 void TEntryListBox::StartListing(vcl::OpenDirectory opened, std::string directory, std::vector<vcl::EntryRow> first,
                                  vcl::ListingRule rule)
 {

@@ -40,8 +40,11 @@ protected:
     // the widget does, so no signal of a dying view reaches a dead control.
     QObject* Slots() const noexcept { return slots_.get(); }
     bool Listed() const noexcept { return listed_; }
-    // Where the form stream put it, listed once the form is loaded.
-    void KeepDirectory(std::string directory) { directory_ = std::move(directory); }
+    // Lists `directory` (made absolute); while the form stream fills the
+    // control, keeps it for Loaded instead. Says whether it listed. Throws
+    // EInOutError, and stays where it was, when it cannot be opened.
+    bool ListOrKeep(const AnsiString& directory);
+    virtual void List(const std::string& directory) = 0;
 
     // Shows `first` for `directory`, then lists its entries by `rule` behind them.
     void StartListing(vcl::OpenDirectory opened, std::string directory, std::vector<vcl::EntryRow> first,

@@ -25,10 +25,7 @@ TFileListBox::~TFileListBox() = default;
 
 void TFileListBox::SetDirectory(const AnsiString& directory)
 {
-    std::string path = vcl::NormalPath(directory.str());
-    if (Loading())
-        return KeepDirectory(path);
-    List(path);
+    ListOrKeep(directory);
 }
 
 void TFileListBox::SetMask(const AnsiString& mask)
