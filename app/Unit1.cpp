@@ -6,7 +6,7 @@ Tmainform* mainform = nullptr;
 
 Tmainform::Tmainform(TComponent* Owner) : TForm(Owner) {}
 
-const vcl::FormClass& Tmainform::GetFormClass() const
+const vcl::FormClass& Tmainform::FormClass() const
 {
     static const vcl::FormClass published = vcl::FormClass("Tmainform")
         .Field("MainMenu1", &Tmainform::MainMenu1)

@@ -33,7 +33,7 @@ public:
     void FileListBox1DblClick(TObject* Sender);
 
     explicit Tmainform(TComponent* Owner);
-    const vcl::FormClass& GetFormClass() const override;
+    const vcl::FormClass& FormClass() const override;
 };
 
 extern Tmainform* mainform EXPORTED_AS("_mainform");

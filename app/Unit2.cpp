@@ -4,7 +4,7 @@ Topenform* openform = nullptr;
 
 Topenform::Topenform(TComponent* Owner) : TForm(Owner) {}
 
-const vcl::FormClass& Topenform::GetFormClass() const
+const vcl::FormClass& Topenform::FormClass() const
 {
     static const vcl::FormClass published("Topenform");
     return published;

@@ -7,7 +7,7 @@
 class Topenform : public TForm {
 public:
     explicit Topenform(TComponent* Owner);
-    const vcl::FormClass& GetFormClass() const override;
+    const vcl::FormClass& FormClass() const override;
 };
 
 extern Topenform* openform EXPORTED_AS("_openform");

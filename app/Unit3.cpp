@@ -4,7 +4,7 @@ Taddform* addform = nullptr;
 
 Taddform::Taddform(TComponent* Owner) : TForm(Owner) {}
 
-const vcl::FormClass& Taddform::GetFormClass() const
+const vcl::FormClass& Taddform::FormClass() const
 {
     static const vcl::FormClass published("Taddform");
     return published;

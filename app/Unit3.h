@@ -7,7 +7,7 @@
 class Taddform : public TForm {
 public:
     explicit Taddform(TComponent* Owner);
-    const vcl::FormClass& GetFormClass() const override;
+    const vcl::FormClass& FormClass() const override;
 };
 
 extern Taddform* addform EXPORTED_AS("_addform");

@@ -61,7 +61,7 @@ void Player::SeekToEnd() { OpenedSession().Seek(std::numeric_limits<std::int64_t
 void Player::Seek(std::int64_t ms)
 {
     Session& session = OpenedSession();
-    const int rate = session.format().rate;
+    const int rate = session.PcmFormat().rate;
     const std::int64_t length = session.LengthFrames();
     // Compared in milliseconds first, so no request is too large to convert.
     if (ms >= FramesToMs(length, rate)) {
@@ -71,24 +71,24 @@ void Player::Seek(std::int64_t ms)
     }
 }
 
-Mode Player::GetMode() const { return session_ ? session_->mode() : Mode::NotReady; }
+Mode Player::CurrentMode() const { return session_ ? session_->CurrentMode() : Mode::NotReady; }
 
 std::string_view Player::DeviceName() const { return device_; }
 
 std::int64_t Player::PositionMs() const
 {
-    return session_ ? FramesToMs(session_->PositionFrames(), session_->format().rate) : 0;
+    return session_ ? FramesToMs(session_->PositionFrames(), session_->PcmFormat().rate) : 0;
 }
 
 std::int64_t Player::LengthMs() const
 {
-    return session_ ? FramesToMs(session_->LengthFrames(), session_->format().rate) : 0;
+    return session_ ? FramesToMs(session_->LengthFrames(), session_->PcmFormat().rate) : 0;
 }
 
 Session& Player::OpenedSession() const
 {
     if (!session_)
-        throw Error(Error::Kind::NotOpen, msg::NotOpen());
+        throw Error(ErrorKind::NotOpen, msg::NotOpen());
     return *session_;
 }
 

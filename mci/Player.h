@@ -54,7 +54,7 @@ public:
     void SeekToEnd();
     void Seek(std::int64_t ms); // clamped to [0, length]
 
-    Mode GetMode() const;
+    Mode CurrentMode() const;
     // The decoder that holds the open file, chosen from its bytes, never its
     // name: "mpegaudio", "flac", "vorbis" or "sndfile"; empty when nothing is open.
     std::string_view DeviceName() const;

@@ -37,7 +37,7 @@ constexpr const char* kMask = "*.MP3";
 class Tbenchform : public TForm {
 public:
     explicit Tbenchform(TComponent* Owner) : TForm(Owner) {}
-    const vcl::FormClass& GetFormClass() const override
+    const vcl::FormClass& FormClass() const override
     {
         static const vcl::FormClass published("Tbenchform");
         return published;

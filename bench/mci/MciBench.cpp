@@ -185,7 +185,7 @@ double BestSeconds(Run run)
 struct SeekTo {
     std::string path;
     std::int64_t frame; // past the end of anything: the decoder's own bound
-    void operator()(mci::Decoder& decoder) const { decoder.Seek(frame < 0 ? decoder.length().frames : frame); }
+    void operator()(mci::Decoder& decoder) const { decoder.Seek(frame < 0 ? decoder.StreamLength().frames : frame); }
 };
 
 struct Scan {

@@ -16,7 +16,7 @@ constexpr int kMaxReads = 64;
 
 std::int64_t ReadFrames(mci::Decoder& decoder, std::int64_t wanted)
 {
-    const mci::Format format = decoder.format();
+    const mci::Format format = decoder.PcmFormat();
     std::vector<std::int16_t> block(kBlockFrames * static_cast<std::size_t>(format.channels));
     std::int64_t total = 0;
     for (int reads = 0; reads < kMaxReads && total < wanted; ++reads) {
@@ -34,10 +34,10 @@ std::int64_t ReadFrames(mci::Decoder& decoder, std::int64_t wanted)
 
 void ExerciseDecoder(mci::Decoder& decoder)
 {
-    const mci::Format format = decoder.format();
+    const mci::Format format = decoder.PcmFormat();
     if (format.rate <= 0 || format.channels <= 0)
         Fault("an opened stream reports no rate or no channels");
-    const mci::Length length = decoder.length();
+    const mci::Length length = decoder.StreamLength();
     if (length.frames < 0)
         Fault("negative length");
 

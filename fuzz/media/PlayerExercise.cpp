@@ -91,7 +91,7 @@ Reading Read(const mci::Player& player)
 bool AtTheEnd(const mci::Player& player)
 {
     const Reading r = Read(player);
-    return player.GetMode() == mci::Mode::Stopped && (r.position == r.length_before || r.position == r.length_after);
+    return player.CurrentMode() == mci::Mode::Stopped && (r.position == r.length_before || r.position == r.length_after);
 }
 
 bool WithinTheLength(const mci::Player& player)
@@ -106,10 +106,10 @@ void PlayALittle(mci::Player& player, const mci::MemoryDevice& device, const Eve
 {
     const int seen = events.count();
     player.Play();
-    WaitUntil([&] { return device.TakenSamples() > 0 || player.GetMode() != mci::Mode::Playing; },
+    WaitUntil([&] { return device.TakenSamples() > 0 || player.CurrentMode() != mci::Mode::Playing; },
               "the first sound of Play");
     player.Pause();
-    if (player.GetMode() != mci::Mode::Paused)
+    if (player.CurrentMode() != mci::Mode::Paused)
         events.WaitForMoreThan(seen, "a short file played to its end");
 }
 
@@ -118,7 +118,7 @@ void PlayToTheEnd(mci::Player& player, const EventLog& events)
     const int seen = events.count();
     player.Play();
     const mci::Event end = events.WaitForMoreThan(seen, "playing to the end");
-    Expect(player.GetMode() == mci::Mode::Stopped, "playback ended but the mode is not Stopped");
+    Expect(player.CurrentMode() == mci::Mode::Stopped, "playback ended but the mode is not Stopped");
     Expect(end != mci::Event::EndOfMedia || AtTheEnd(player), "played to the end, the position is not the length");
     Expect(WithinTheLength(player), "the position is past the length");
 }
@@ -135,7 +135,7 @@ void ExercisePlayer(const std::string& path, std::uint8_t point)
     } catch (const mci::Error&) {
         return;
     }
-    Expect(player.GetMode() == mci::Mode::Stopped && player.PositionMs() == 0, "Open left the file not at its start");
+    Expect(player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() == 0, "Open left the file not at its start");
 
     PlayALittle(player, *device, events);
     player.SeekToEnd();
@@ -152,7 +152,7 @@ void ExercisePlayer(const std::string& path, std::uint8_t point)
     player.SeekToStart();
     player.Play();
     player.Close();
-    Expect(player.GetMode() == mci::Mode::NotReady, "Close left a file open");
+    Expect(player.CurrentMode() == mci::Mode::NotReady, "Close left a file open");
 }
 
 } // namespace fuzz

@@ -27,8 +27,8 @@ class Decoder {
 public:
     virtual ~Decoder() = default;
 
-    virtual Format format() const = 0;
-    virtual Length length() const = 0;
+    virtual Format PcmFormat() const = 0;
+    virtual Length StreamLength() const = 0;
     // Fills out with whole frames; returns the number of frames, 0 at the end.
     // Throws DecodeError when the stream cannot be decoded further.
     virtual std::size_t Read(std::span<std::int16_t> out) = 0;

@@ -9,7 +9,7 @@ struct ByteRange {
     std::int64_t begin = 0;
     std::int64_t end = 0;
 
-    std::int64_t size() const { return end - begin; }
+    std::int64_t Size() const { return end - begin; }
 };
 
 } // namespace mci

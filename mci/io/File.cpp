@@ -17,14 +17,14 @@ namespace {
     switch (err) {
     case ENOENT:
     case ENOTDIR:
-        throw Error(Error::Kind::FileMissing, path, msg::FileMissing(path));
+        throw Error(ErrorKind::FileMissing, path, msg::FileMissing(path));
     case EACCES:
     case EPERM:
-        throw Error(Error::Kind::NoPermission, path, msg::NoPermission(path));
+        throw Error(ErrorKind::NoPermission, path, msg::NoPermission(path));
     case EISDIR:
-        throw Error(Error::Kind::IsDirectory, path, msg::IsDirectory(path));
+        throw Error(ErrorKind::IsDirectory, path, msg::IsDirectory(path));
     default:
-        throw Error(Error::Kind::Other, path, msg::CannotOpen(path, SystemErrorText(err)));
+        throw Error(ErrorKind::Other, path, msg::CannotOpen(path, SystemErrorText(err)));
     }
 }
 
@@ -33,7 +33,7 @@ namespace {
 File File::OpenForReading(const std::string& path)
 {
     if (path.empty())
-        throw Error(Error::Kind::FileMissing, msg::NoFileName());
+        throw Error(ErrorKind::FileMissing, msg::NoFileName());
     // Non-blocking, so that a named pipe cannot hang the caller; such names are refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -50,7 +50,7 @@ File File::OpenForReading(const std::string& path)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw Error(Error::Kind::NotAudio, path, msg::NotRegularFile(path));
+        throw Error(ErrorKind::NotAudio, path, msg::NotRegularFile(path));
     }
     return File(fd, path, st.st_size);
 }
@@ -90,7 +90,7 @@ std::size_t File::ReadAt(std::int64_t offset, std::span<std::byte> out) const
 {
     if (const auto got = TryReadAt(offset, out))
         return *got;
-    throw Error(Error::Kind::Other, path_, msg::CannotRead(path_, SystemErrorText(errno)));
+    throw Error(ErrorKind::Other, path_, msg::CannotRead(path_, SystemErrorText(errno)));
 }
 
 } // namespace mci

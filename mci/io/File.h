@@ -20,8 +20,8 @@ public:
     File(const File&) = delete;
     ~File();
 
-    const std::string& path() const noexcept { return path_; }
-    std::int64_t size() const noexcept { return size_; }
+    const std::string& Path() const noexcept { return path_; }
+    std::int64_t Size() const noexcept { return size_; }
 
     // Reads up to out.size() bytes at offset; fewer only at the end of the file.
     // Returns nothing on a read error (errno tells which).

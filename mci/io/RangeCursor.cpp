@@ -17,11 +17,11 @@ RangeCursor::RangeCursor(std::shared_ptr<const File> file, ByteRange range)
 
 ReadResult RangeCursor::Read(std::span<std::byte> out) noexcept
 {
-    if (cancelled()) {
+    if (Cancelled()) {
         errno = ECANCELED;
         return {ReadStatus::Cancelled, 0};
     }
-    const std::int64_t left = std::max<std::int64_t>(range_.size() - position_, 0);
+    const std::int64_t left = std::max<std::int64_t>(range_.Size() - position_, 0);
     const std::size_t wanted = std::min(out.size(), static_cast<std::size_t>(left));
     if (wanted == 0)
         return {ReadStatus::Done, 0};
@@ -69,7 +69,7 @@ std::optional<std::int64_t> RangeCursor::Seek(std::int64_t offset, int whence) n
     if (whence == SEEK_CUR) {
         base = position_;
     } else if (whence == SEEK_END) {
-        base = range_.size();
+        base = range_.Size();
     } else if (whence != SEEK_SET) {
         errno = EINVAL;
         return std::nullopt;
@@ -89,9 +89,9 @@ std::optional<std::int64_t> RangeCursor::Seek(std::int64_t offset, int whence) n
 std::optional<std::string> RangeCursor::Failure() const
 {
     if (shrunk_)
-        return msg::FileShrank(file_->path());
+        return msg::FileShrank(file_->Path());
     if (read_error_ != 0)
-        return msg::CannotRead(file_->path(), SystemErrorText(read_error_));
+        return msg::CannotRead(file_->Path(), SystemErrorText(read_error_));
     return std::nullopt;
 }
 

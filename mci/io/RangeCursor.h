@@ -48,13 +48,13 @@ public:
     // reads there give no bytes.
     std::optional<std::int64_t> Seek(std::int64_t offset, int whence) noexcept;
     std::int64_t Tell() const noexcept { return position_; }
-    bool AtEnd() const noexcept { return position_ >= range_.size(); }
-    std::int64_t size() const noexcept { return range_.size(); }
+    bool AtEnd() const noexcept { return position_ >= range_.Size(); }
+    std::int64_t Size() const noexcept { return range_.Size(); }
 
     // From any thread: every read from now on is Cancelled, so that a long
     // seek or scan in the library ends soon.
     void Cancel() noexcept { cancelled_.store(true, std::memory_order_relaxed); }
-    bool cancelled() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
+    bool Cancelled() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
 
     // Why reading went wrong, in words naming the file: a read found the file
     // shorter than it was when it was opened, or a read failed. Nothing when

@@ -35,7 +35,7 @@ std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSourc
         try {
             return chosen_->Open(format, source);
         } catch (const Error& error) {
-            if (error.kind() != Error::Kind::NoOutput)
+            if (error.Kind() != ErrorKind::NoOutput)
                 throw;
             chosen_.reset();
         }
@@ -50,12 +50,12 @@ std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSourc
             chosen_ = std::move(factory);
             return output;
         } catch (const Error& error) {
-            if (error.kind() != Error::Kind::NoOutput)
+            if (error.Kind() != ErrorKind::NoOutput)
                 throw;
             reason = error.what();
         }
     }
-    throw Error(Error::Kind::NoOutput, reason);
+    throw Error(ErrorKind::NoOutput, reason);
 }
 
 } // namespace mci

@@ -25,12 +25,12 @@ std::size_t RingFrames(const Format& format)
 
 Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, EventSink* sink)
     : decoder_(std::move(decoder)),
-      format_(decoder_->format()),
+      format_(decoder_->PcmFormat()),
       outputs_(outputs),
       sink_(sink),
       ring_(RingFrames(format_), format_.channels, wake_),
-      length_frames_(decoder_->length().frames),
-      length_exact_(decoder_->length().exact)
+      length_frames_(decoder_->StreamLength().frames),
+      length_exact_(decoder_->StreamLength().exact)
 {
     player_ = std::thread([this] { Run(); });
     if (!length_exact_)
@@ -78,7 +78,7 @@ void Session::Pause()
 
 void Session::Resume()
 {
-    if (mode() == Mode::Paused)
+    if (CurrentMode() == Mode::Paused)
         Play();
 }
 
@@ -104,7 +104,7 @@ void Session::Seek(std::int64_t frame)
     wake_.Notify();
 }
 
-Mode Session::mode() const
+Mode Session::CurrentMode() const
 {
     Lock lock(mutex_);
     return mode_;
@@ -223,7 +223,7 @@ bool Session::StartOutputWhenReady()
     if (mode_ != Mode::Playing || output_running_ || !output_ || seek_target_)
         return false;
     // Started with the ring mostly full, so the device does not begin with an underrun.
-    if (!decoded_to_end_ && ring_.FreeSamples() > ring_.capacity() / 4)
+    if (!decoded_to_end_ && ring_.FreeSamples() > ring_.Capacity() / 4)
         return false;
     output_->Start();
     output_running_ = true;

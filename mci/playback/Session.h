@@ -34,8 +34,8 @@ public:
     void Stop();
     void Seek(std::int64_t frame);
 
-    Mode mode() const;
-    Format format() const { return format_; }
+    Mode CurrentMode() const;
+    Format PcmFormat() const { return format_; }
     std::int64_t PositionFrames() const;
     std::int64_t LengthFrames() const;
 

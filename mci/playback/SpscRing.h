@@ -28,7 +28,7 @@ public:
     std::size_t Take(std::span<std::int16_t> out) noexcept override;
 
     std::size_t FreeSamples() const noexcept;
-    std::size_t capacity() const noexcept { return capacity_; }
+    std::size_t Capacity() const noexcept { return capacity_; }
     bool Empty() const noexcept { return FreeSamples() == capacity_; }
     bool Full() const noexcept { return FreeSamples() == 0; }
     // Frames the consumer has taken since the last Reset.

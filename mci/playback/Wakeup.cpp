@@ -26,7 +26,7 @@ timespec Until(Wakeup::Clock::time_point deadline)
 Wakeup::Wakeup() : fd_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
     if (fd_ < 0)
-        throw Error(Error::Kind::Other, msg::PlaybackCannotStart(SystemErrorText(errno)));
+        throw Error(ErrorKind::Other, msg::PlaybackCannotStart(SystemErrorText(errno)));
 }
 
 Wakeup::~Wakeup() { ::close(fd_); }

@@ -19,20 +19,20 @@ constexpr int kMostChannels = 32;
 
 [[noreturn]] void ThrowNotAudio(const ProbedFile& probed)
 {
-    if (probed.file->size() == 0) {
-        throw Error(Error::Kind::Damaged, probed.file->path(), msg::EmptyFile(probed.file->path()));
+    if (probed.file->Size() == 0) {
+        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::EmptyFile(probed.file->Path()));
     }
     if (probed.begin > 0) {
-        throw Error(Error::Kind::Damaged, probed.file->path(), msg::TagWithoutAudio(probed.file->path()));
+        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::TagWithoutAudio(probed.file->Path()));
     }
-    throw Error(Error::Kind::NotAudio, probed.file->path(), msg::NotAudio(probed.file->path()));
+    throw Error(ErrorKind::NotAudio, probed.file->Path(), msg::NotAudio(probed.file->Path()));
 }
 
 void ExpectPlayableFormat(const Decoder& decoder, const std::string& path)
 {
-    const Format format = decoder.format();
+    const Format format = decoder.PcmFormat();
     if (format.rate > kMostRate || format.channels > kMostChannels) {
-        throw Error(Error::Kind::Damaged, path, msg::UnplayableFormat(path, format.rate, format.channels));
+        throw Error(ErrorKind::Damaged, path, msg::UnplayableFormat(path, format.rate, format.channels));
     }
 }
 
@@ -40,7 +40,7 @@ void ExpectPlayableFormat(const Decoder& decoder, const std::string& path)
 // before the file counts as open, or Play would end at once and say nothing.
 void ExpectAudio(Decoder& decoder, const std::string& path, Container container)
 {
-    std::vector<std::int16_t> first(1024 * static_cast<std::size_t>(std::max(1, decoder.format().channels)));
+    std::vector<std::int16_t> first(1024 * static_cast<std::size_t>(std::max(1, decoder.PcmFormat().channels)));
     std::size_t got = 0;
     try {
         got = decoder.Read(first);
@@ -48,11 +48,11 @@ void ExpectAudio(Decoder& decoder, const std::string& path, Container container)
         // Nothing decodable at all is said below, as for a file that simply ends.
     }
     if (got == 0)
-        throw Error(Error::Kind::Damaged, path, msg::SoundFileWithoutAudio(path, ContainerName(container)));
+        throw Error(ErrorKind::Damaged, path, msg::SoundFileWithoutAudio(path, ContainerName(container)));
     try {
         decoder.Seek(0);
     } catch (const DecodeError& error) {
-        throw Error(Error::Kind::Damaged, path, error.what());
+        throw Error(ErrorKind::Damaged, path, error.what());
     }
 }
 

@@ -44,7 +44,7 @@ std::optional<MpegHeader> ParseMpegHeader(const std::uint8_t* b)
     return h;
 }
 
-int MpegHeader::samples_per_frame() const
+int MpegHeader::SamplesPerFrame() const
 {
     if (layer == 1)
         return 384;
@@ -53,19 +53,19 @@ int MpegHeader::samples_per_frame() const
     return 576;
 }
 
-int MpegHeader::padding_bytes() const { return padding ? (layer == 1 ? 4 : 1) : 0; }
+int MpegHeader::PaddingBytes() const { return padding ? (layer == 1 ? 4 : 1) : 0; }
 
-int MpegHeader::frame_bytes() const
+int MpegHeader::FrameBytes() const
 {
-    if (free_format())
+    if (FreeFormat())
         return 0;
     const int bits_per_second = bitrate_kbps * 1000;
     if (layer == 1)
-        return (12 * bits_per_second / sample_rate) * 4 + padding_bytes();
-    return samples_per_frame() / 8 * bits_per_second / sample_rate + padding_bytes();
+        return (12 * bits_per_second / sample_rate) * 4 + PaddingBytes();
+    return SamplesPerFrame() / 8 * bits_per_second / sample_rate + PaddingBytes();
 }
 
-int MpegHeader::info_tag_offset() const
+int MpegHeader::InfoTagOffset() const
 {
     int side_info = 0;
     if (version == Version::Mpeg1) {
@@ -79,7 +79,7 @@ int MpegHeader::info_tag_offset() const
 bool MpegHeader::SameStreamAs(const MpegHeader& other) const
 {
     return version == other.version && layer == other.layer && sample_rate == other.sample_rate &&
-           free_format() == other.free_format();
+           FreeFormat() == other.FreeFormat();
 }
 
 } // namespace mci

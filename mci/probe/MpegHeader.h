@@ -19,15 +19,15 @@ struct MpegHeader {
     bool padding = false;
     bool mono = false;
 
-    bool free_format() const { return bitrate_index == 0; }
-    int samples_per_frame() const;
+    bool FreeFormat() const { return bitrate_index == 0; }
+    int SamplesPerFrame() const;
     // Size of the whole frame in bytes; 0 for free format, whose size only the
     // distance to the next header tells.
-    int frame_bytes() const;
+    int FrameBytes() const;
     // Bytes that padding adds to a frame of this layer.
-    int padding_bytes() const;
+    int PaddingBytes() const;
     // Offset of a Xing/Info tag inside a layer III frame.
-    int info_tag_offset() const;
+    int InfoTagOffset() const;
     // Headers of one stream agree on these; channel mode and padding may vary.
     bool SameStreamAs(const MpegHeader& other) const;
 };

@@ -32,10 +32,10 @@ std::optional<MpegHeader> HeaderAt(std::span<const std::uint8_t> bytes, std::siz
 // header: the next header of the same stream tells it.
 std::size_t FrameLengthAt(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
 {
-    if (!h.free_format())
-        return static_cast<std::size_t>(h.frame_bytes());
+    if (!h.FreeFormat())
+        return static_cast<std::size_t>(h.FrameBytes());
     const std::size_t last = std::min(bytes.size(), at + kMaxFreeFormatFrame);
-    for (std::size_t next = at + static_cast<std::size_t>(h.info_tag_offset()); next + 4 <= last; ++next) {
+    for (std::size_t next = at + static_cast<std::size_t>(h.InfoTagOffset()); next + 4 <= last; ++next) {
         const auto other = HeaderAt(bytes, next);
         if (other && other->SameStreamAs(h))
             return next - at;
@@ -70,7 +70,7 @@ std::optional<std::int64_t> HeaderFrameCount(std::span<const std::uint8_t> bytes
 {
     if (h.layer != 3)
         return std::nullopt;
-    const std::size_t info = at + static_cast<std::size_t>(h.info_tag_offset());
+    const std::size_t info = at + static_cast<std::size_t>(h.InfoTagOffset());
     if (!MagicAt(bytes, info, "Xing") && !MagicAt(bytes, info, "Info"))
         return std::nullopt;
     if (info + 12 > bytes.size())

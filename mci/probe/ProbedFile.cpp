@@ -33,12 +33,12 @@ std::int64_t SkipId3v2Tags(const File& file)
 
 std::int64_t AudioEnd(const File& file, std::int64_t begin)
 {
-    const std::int64_t room = file.size() - begin;
+    const std::int64_t room = file.Size() - begin;
     if (room <= 0)
         return begin;
     const auto tail_bytes = static_cast<std::size_t>(std::min<std::int64_t>(room, kTrailingTagProbeBytes));
-    const auto tail = ReadBytes(file, file.size() - static_cast<std::int64_t>(tail_bytes), tail_bytes);
-    return file.size() - TrailingTagsSize(tail, room);
+    const auto tail = ReadBytes(file, file.Size() - static_cast<std::int64_t>(tail_bytes), tail_bytes);
+    return file.Size() - TrailingTagsSize(tail, room);
 }
 
 } // namespace

@@ -22,7 +22,7 @@ struct ProbedFile {
     static ProbedFile Open(const std::string& path);
 
     // From begin to the end of the file: containers find their own end.
-    ByteRange ToFileEnd() const { return {begin, file->size()}; }
+    ByteRange ToFileEnd() const { return {begin, file->Size()}; }
 };
 
 } // namespace mci

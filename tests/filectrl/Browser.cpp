@@ -21,7 +21,7 @@
 
 namespace filectrl_tests {
 
-const vcl::FormClass& Tbrowseform::GetFormClass() const
+const vcl::FormClass& Tbrowseform::FormClass() const
 {
     static const vcl::FormClass published = vcl::FormClass("Tbrowseform")
         .Field("DriveComboBox1", &Tbrowseform::DriveComboBox1)

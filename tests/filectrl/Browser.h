@@ -46,7 +46,7 @@ public:
     void FileListBox1DblClick(TObject*) { doubleClicked.push_back(FileListBox1->GetFileName().str()); }
 
     explicit Tbrowseform(TComponent* Owner) : TForm(Owner) {}
-    const vcl::FormClass& GetFormClass() const override;
+    const vcl::FormClass& FormClass() const override;
 };
 
 // Builds the window from the stored objects, started in the process's

@@ -25,7 +25,7 @@ public:
 
     explicit Tcheckform(TComponent* Owner) : TForm(Owner) {}
 
-    const vcl::FormClass& GetFormClass() const override
+    const vcl::FormClass& FormClass() const override
     {
         static const vcl::FormClass published = vcl::FormClass("Tcheckform")
             .Field("Edit1", &Tcheckform::Edit1)

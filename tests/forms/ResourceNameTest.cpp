@@ -22,7 +22,7 @@ class Tlistingform : public TForm {
 public:
     explicit Tlistingform(TComponent* Owner) : TForm(Owner) {}
 
-    const vcl::FormClass& GetFormClass() const override
+    const vcl::FormClass& FormClass() const override
     {
         static const vcl::FormClass published = vcl::FormClass("Tlistingform");
         return published;

@@ -27,7 +27,7 @@ std::optional<RecordingSink::Record> PlayToTheEnd(MemoryRig& rig, const std::str
     rig.player.Play();
     auto event = rig.events.Next();
     EXPECT_TRUE(event) << "no event in time: hung";
-    EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped);
     return event;
 }
 
@@ -149,10 +149,10 @@ TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
                 ADD_FAILURE() << "opened";
             } catch (const mci::Error& error) {
                 EXPECT_EQ(std::string(error.what()).rfind(path.string(), 0), 0u) << error.what();
-                EXPECT_EQ(error.path(), path.string()) << error.what();
+                EXPECT_EQ(error.Path(), path.string()) << error.what();
                 EXPECT_NE(std::string(error.what()).find("holds no audio"), std::string::npos) << error.what();
             }
-            EXPECT_EQ(rig.player.GetMode(), mci::Mode::NotReady);
+            EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::NotReady);
             continue;
         }
         rig.player.Open(path.string());
@@ -216,13 +216,13 @@ TEST(BadInput, RandomDamageNeverCrashesOrHangs)
             rig.player.Open(path.string());
         } catch (const mci::Error& e) {
             EXPECT_EQ(std::string(e.what()).rfind(path.string(), 0), 0u) << e.what();
-            EXPECT_EQ(e.path(), path.string()) << e.what();
+            EXPECT_EQ(e.Path(), path.string()) << e.what();
             continue;
         }
         ++opened;
         rig.player.Play();
         EXPECT_TRUE(rig.events.Next()) << "no event in time: hung";
-        EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
+        EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped);
     }
     EXPECT_GT(opened, 30) << "most damage leaves something to play";
 }
@@ -255,8 +255,8 @@ TEST(BadInput, AHeaderClaimingMoreThanASoundServerPlaysIsRefusedNamingTheFile)
             mci::OpenMedia(wav);
             ADD_FAILURE() << label << ": opened";
         } catch (const mci::Error& e) {
-            EXPECT_EQ(e.kind(), mci::Error::Kind::Damaged) << label;
-            EXPECT_EQ(e.path(), wav) << e.what();
+            EXPECT_EQ(e.Kind(), mci::ErrorKind::Damaged) << label;
+            EXPECT_EQ(e.Path(), wav) << e.what();
             EXPECT_NE(std::string(e.what()).find(wav), std::string::npos) << e.what();
             EXPECT_NE(std::string(e.what()).find(std::to_string(c.rate) + " samples a second"), std::string::npos)
                 << e.what();

@@ -14,7 +14,7 @@
 
 namespace {
 
-using Kind = mci::Error::Kind;
+using Kind = mci::ErrorKind;
 namespace ts = test_support;
 
 struct Decoded {
@@ -143,7 +143,7 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
     if (const auto* decoded = std::get_if<Decoded>(&c.expected)) {
         ASSERT_NO_THROW(player.Open(path));
         EXPECT_EQ(player.DeviceName(), decoded->device);
-        EXPECT_EQ(player.GetMode(), mci::Mode::Stopped);
+        EXPECT_EQ(player.CurrentMode(), mci::Mode::Stopped);
         EXPECT_GT(player.LengthMs(), 0);
         return;
     }
@@ -152,14 +152,14 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
         player.Open(path);
         FAIL() << "opened " << path;
     } catch (const mci::Error& e) {
-        EXPECT_EQ(e.kind(), fails.kind) << e.what();
-        EXPECT_EQ(e.path(), path) << "not about the file asked for: " << e.what();
+        EXPECT_EQ(e.Kind(), fails.kind) << e.what();
+        EXPECT_EQ(e.Path(), path) << "not about the file asked for: " << e.what();
         EXPECT_NE(std::string(e.what()).find(fails.text), std::string::npos) << e.what();
         if (!path.empty()) {
             EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0u) << "names the file first: " << e.what();
         }
     }
-    EXPECT_EQ(player.GetMode(), mci::Mode::NotReady);
+    EXPECT_EQ(player.CurrentMode(), mci::Mode::NotReady);
     EXPECT_EQ(player.DeviceName(), "");
 }
 
@@ -179,8 +179,8 @@ TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission)
         player.Open(path);
         ADD_FAILURE() << "an unreadable file opened";
     } catch (const mci::Error& e) {
-        EXPECT_EQ(e.kind(), Kind::NoPermission) << e.what();
-        EXPECT_EQ(e.path(), path) << e.what();
+        EXPECT_EQ(e.Kind(), Kind::NoPermission) << e.what();
+        EXPECT_EQ(e.Path(), path) << e.what();
         EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos) << e.what();
         EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
     }

@@ -39,8 +39,8 @@ TEST(Length, OfVbrComesExactFromItsHeader)
     ts::TempDir dir;
     const auto mp3 = ts::MakeMp3(dir.path(), "vbr.mp3", kTone, {.vbr = true});
     const auto media = mci::OpenMedia(mp3.string());
-    EXPECT_TRUE(media.decoder->length().exact);
-    EXPECT_EQ(media.decoder->length().frames, 88200);
+    EXPECT_TRUE(media.decoder->StreamLength().exact);
+    EXPECT_EQ(media.decoder->StreamLength().frames, 88200);
 
     mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
     player.Open(mp3.string());
@@ -53,7 +53,7 @@ TEST(Length, WithoutHeaderIsCountedByAScan)
     const auto mp3 = ts::MakeMp3(dir.path(), "vbr.mp3", kTone, {.vbr = true, .info_header = false});
     const auto reference = ts::DecodeWithMpg123(mp3);
     const auto media = mci::OpenMedia(mp3.string());
-    EXPECT_FALSE(media.decoder->length().exact);
+    EXPECT_FALSE(media.decoder->StreamLength().exact);
     EXPECT_EQ(media.decoder->ScanLength({}), static_cast<std::int64_t>(reference.frames()));
 
     mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
@@ -77,9 +77,9 @@ TEST(Length, OfLongVbrFileNeedsNoScan)
     ts::TempDir dir;
     const auto mp3 = ts::MakeLongMp3(dir.path(), "long.mp3", 5.0, {440.0, 5.0, 44100, 2, 0.5});
     const auto media = mci::OpenMedia(mp3.string());
-    ASSERT_TRUE(media.decoder->length().exact);
-    EXPECT_EQ(media.decoder->length().frames, media.decoder->ScanLength({})) << "the header counts every frame";
-    EXPECT_NEAR(static_cast<double>(media.decoder->length().frames) / 44100.0, 300.0, 300.0 * 0.01);
+    ASSERT_TRUE(media.decoder->StreamLength().exact);
+    EXPECT_EQ(media.decoder->StreamLength().frames, media.decoder->ScanLength({})) << "the header counts every frame";
+    EXPECT_NEAR(static_cast<double>(media.decoder->StreamLength().frames) / 44100.0, 300.0, 300.0 * 0.01);
 }
 
 TEST(Length, OfLongFileWithoutHeaderArrivesWhileTheFileIsOpen)
@@ -92,7 +92,7 @@ TEST(Length, OfLongFileWithoutHeaderArrivesWhileTheFileIsOpen)
 
     mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
     player.Open(headerless.string());
-    EXPECT_EQ(player.GetMode(), mci::Mode::Stopped);
+    EXPECT_EQ(player.CurrentMode(), mci::Mode::Stopped);
     EXPECT_TRUE(WaitUntil([&] { return player.LengthMs() == *counted * 1000 / 44100; }));
     // Closing in the middle of a scan ends it: opening again right away and closing must not hang.
     player.Open(headerless.string());
@@ -109,8 +109,8 @@ TEST(Length, OfAnOpusStreamCutShortIsCountedByAScan)
         ts::MakeSoundFile(dir.path(), "tone.opus", {440.0, 3.0, 48000, 1, 0.5}, ts::SoundFileKind::OggOpus);
     const auto cut = ts::MakeCutShort(opus, dir.path(), "cut.opus", 0.5);
     auto media = mci::OpenMedia(cut.string());
-    ASSERT_FALSE(media.decoder->length().exact);
-    EXPECT_LT(media.decoder->length().frames, 3 * 48000) << "a guess far beyond what the bytes hold";
+    ASSERT_FALSE(media.decoder->StreamLength().exact);
+    EXPECT_LT(media.decoder->StreamLength().frames, 3 * 48000) << "a guess far beyond what the bytes hold";
 
     std::vector<std::int16_t> block(4096);
     std::int64_t decoded = 0;
@@ -118,7 +118,7 @@ TEST(Length, OfAnOpusStreamCutShortIsCountedByAScan)
         decoded += static_cast<std::int64_t>(got);
     ASSERT_GT(decoded, 0);
     EXPECT_EQ(media.decoder->ScanLength({}), decoded);
-    media.decoder->Seek(media.decoder->length().frames - 1);
+    media.decoder->Seek(media.decoder->StreamLength().frames - 1);
     EXPECT_EQ(media.decoder->Read(block), 0u);
 
     mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
@@ -139,8 +139,8 @@ TEST(Length, AHeaderCountTheBytesCannotHoldIsNotBelieved)
     for (const std::uint32_t claim : {0x00100000u, 0xFFFFFFFFu}) {
         const auto lying = ts::WithClaimedFrameCount(honest, dir.path(), "lying.mp3", claim);
         const auto media = mci::OpenMedia(lying.string());
-        EXPECT_FALSE(media.decoder->length().exact) << claim;
-        EXPECT_LT(media.decoder->length().frames, 2 * *counted) << claim << ": the estimate took the claim";
+        EXPECT_FALSE(media.decoder->StreamLength().exact) << claim;
+        EXPECT_LT(media.decoder->StreamLength().frames, 2 * *counted) << claim << ": the estimate took the claim";
         // libmpg123 drops the encoder's delay and padding once the header's count proves false.
         const auto scanned = media.decoder->ScanLength({});
         ASSERT_TRUE(scanned) << claim;

@@ -20,8 +20,8 @@ void ExpectNoOutput(mci::Player& player)
         player.Play();
         ADD_FAILURE() << "played without an output";
     } catch (const mci::Error& e) {
-        EXPECT_EQ(e.kind(), mci::Error::Kind::NoOutput);
-        EXPECT_EQ(e.path(), "") << "about no file";
+        EXPECT_EQ(e.Kind(), mci::ErrorKind::NoOutput);
+        EXPECT_EQ(e.Path(), "") << "about no file";
         EXPECT_NE(std::string(e.what()).find("No audio output available"), std::string::npos) << e.what();
     }
 }
@@ -34,7 +34,7 @@ TEST(Output, NoneAvailableFailsPlayThenPlayWorksWhenItIsBack)
     rig.player.Open(mp3.string());
     rig.device->Unplug();
     ExpectNoOutput(rig.player);
-    EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped);
     EXPECT_EQ(rig.player.PositionMs(), 0);
 
     rig.device->Plug();
@@ -60,7 +60,7 @@ TEST(Output, LostMidwayStopsThenContinuesOnTheNextDevice)
     ASSERT_TRUE(event);
     EXPECT_STREQ(EventName(event->event), EventName(mci::Event::OutputLost));
     EXPECT_FALSE(event->message.empty());
-    EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped);
     const auto held = rig.player.PositionMs();
     EXPECT_GT(held, 400);
     EXPECT_LT(held, 2000);
@@ -89,7 +89,7 @@ TEST(SdlOutput, WriteFailureIsALostDevice)
     const auto event = events.Next();
     ASSERT_TRUE(event);
     EXPECT_STREQ(EventName(event->event), EventName(mci::Event::OutputLost));
-    EXPECT_EQ(player.GetMode(), mci::Mode::Stopped);
+    EXPECT_EQ(player.CurrentMode(), mci::Mode::Stopped);
     EXPECT_LT(player.PositionMs(), 2000);
 }
 
@@ -129,7 +129,7 @@ TEST(Output, LostWhilePausedIsReplacedByPlay)
     rig.player.Pause();
     rig.device->Unplug();
     ExpectNoOutput(rig.player);
-    EXPECT_EQ(rig.player.GetMode(), mci::Mode::Paused);
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Paused);
 
     rig.device->Plug();
     rig.player.Play();

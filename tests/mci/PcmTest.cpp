@@ -31,7 +31,7 @@ std::vector<std::int16_t> PlayThrough(MemoryRig& rig, const std::string& path, s
     rig.player.Play();
     const auto event = rig.events.Next();
     EXPECT_TRUE(event && event->event == mci::Event::EndOfMedia) << (event ? event->message : "no event in time");
-    EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped);
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped);
     EXPECT_EQ(rig.player.PositionMs(), rig.player.LengthMs());
     return rig.device->Captured();
 }
@@ -195,7 +195,7 @@ TEST(SeekedPcm, FlacAndOggVorbisSeekToTheExactFrameAndToTheEnd)
         EXPECT_EQ(FirstDifference(seeked, std::span(whole).subspan(44100)), std::nullopt) << file;
 
         rig.player.SeekToEnd();
-        EXPECT_EQ(rig.player.GetMode(), mci::Mode::Stopped) << file;
+        EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped) << file;
         EXPECT_EQ(rig.player.PositionMs(), rig.player.LengthMs()) << file;
         rig.player.SeekToStart();
         rig.player.Play();

@@ -159,12 +159,12 @@ TEST_F(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)
     ASSERT_TRUE(lost);
     EXPECT_STREQ(EventName(lost->event), EventName(mci::Event::OutputLost));
     EXPECT_EQ(events_.Next(300ms), std::nullopt) << "more than one report";
-    EXPECT_EQ(player_.GetMode(), mci::Mode::Stopped);
+    EXPECT_EQ(player_.CurrentMode(), mci::Mode::Stopped);
     EXPECT_THROW(player_.Play(), mci::Error);
 
     ASSERT_TRUE(server_.Start());
     player_.Play();
-    EXPECT_EQ(player_.GetMode(), mci::Mode::Playing);
+    EXPECT_EQ(player_.CurrentMode(), mci::Mode::Playing);
     const auto end = events_.Next();
     ASSERT_TRUE(end);
     EXPECT_STREQ(EventName(end->event), EventName(mci::Event::EndOfMedia));

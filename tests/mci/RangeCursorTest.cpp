@@ -82,7 +82,7 @@ TEST_F(RangeCursorTest, ReadsStayInsideTheRangeAndComeShortOnlyAtItsEnd)
         ASSERT_EQ(result.bytes, c.read);
         EXPECT_EQ(std::vector<std::byte>(out.begin(), out.begin() + c.read), Expected(c.from, c.read));
         EXPECT_EQ(cursor.Tell(), c.from + static_cast<std::int64_t>(c.read));
-        EXPECT_EQ(cursor.AtEnd(), cursor.Tell() >= kRange.size());
+        EXPECT_EQ(cursor.AtEnd(), cursor.Tell() >= kRange.Size());
         EXPECT_EQ(errno, 12345) << "a read that went well changed errno, which a library may read as a failure";
         EXPECT_EQ(cursor.Failure(), std::nullopt) << "the end of the range is no fault";
     }
@@ -126,7 +126,7 @@ TEST_F(RangeCursorTest, SeeksCountFromTheStartThePositionOrTheEndAndRefuseATarge
         EXPECT_EQ(cursor.Tell(), *c.lands);
         std::byte next{};
         const mci::ReadResult result = cursor.Read({&next, 1});
-        ASSERT_EQ(result.bytes, *c.lands < kRange.size() ? 1u : 0u) << "the read after it is not where the seek went";
+        ASSERT_EQ(result.bytes, *c.lands < kRange.Size() ? 1u : 0u) << "the read after it is not where the seek went";
         if (result.bytes == 1) {
             EXPECT_EQ(next, Expected(*c.lands, 1)[0]);
         }
@@ -246,14 +246,14 @@ TEST_F(RangeCursorTest, ReadsAcrossTheReadAheadGiveTheFilesBytes)
     };
     for (int step = 0; step < 2000; ++step) {
         if (next(8) == 0) {
-            ASSERT_TRUE(cursor.Seek(next(static_cast<std::uint32_t>(range.size())), SEEK_SET));
+            ASSERT_TRUE(cursor.Seek(next(static_cast<std::uint32_t>(range.Size())), SEEK_SET));
         }
         const std::size_t asked = next(4) == 0 ? 1 + next(100'000) : 1 + next(2000);
         const std::int64_t at = cursor.Tell();
         std::vector<std::byte> out(asked);
         const mci::ReadResult result = cursor.Read(out);
         ASSERT_EQ(result.status, mci::ReadStatus::Done);
-        ASSERT_EQ(result.bytes, std::min<std::size_t>(asked, static_cast<std::size_t>(range.size() - at)));
+        ASSERT_EQ(result.bytes, std::min<std::size_t>(asked, static_cast<std::size_t>(range.Size() - at)));
         for (std::size_t i = 0; i < result.bytes; ++i)
             ASSERT_EQ(out[i], std::byte{bytes[static_cast<std::size_t>(range.begin + at) + i]}) << "step " << step;
     }

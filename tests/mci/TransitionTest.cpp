@@ -147,9 +147,9 @@ TEST(Transitions, FollowTheTable)
         SCOPED_TRACE(step.command);
         const std::int64_t before = rig.player.PositionMs();
         step.run(rig.player, other);
-        EXPECT_STREQ(ModeName(rig.player.GetMode()), ModeName(step.mode));
+        EXPECT_STREQ(ModeName(rig.player.CurrentMode()), ModeName(step.mode));
         ExpectPosition(rig.player, step.position, before);
-        EXPECT_STREQ(ModeName(rig.player.GetMode()), ModeName(step.mode))
+        EXPECT_STREQ(ModeName(rig.player.CurrentMode()), ModeName(step.mode))
             << "after the position check, " << PositionName(step.position);
     }
     EXPECT_EQ(rig.player.LengthMs(), 0);
@@ -165,7 +165,7 @@ TEST(Transitions, EndOfMediaStopsAtTheEnd)
     const auto event = rig.events.Next();
     ASSERT_TRUE(event);
     EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
-    EXPECT_EQ(rig.player.GetMode(), Mode::Stopped);
+    EXPECT_EQ(rig.player.CurrentMode(), Mode::Stopped);
     EXPECT_EQ(rig.player.PositionMs(), 2000);
     EXPECT_EQ(rig.player.LengthMs(), 2000);
     // Play at the end ends again at once, rather than hang or restart on its own.
@@ -173,7 +173,7 @@ TEST(Transitions, EndOfMediaStopsAtTheEnd)
     const auto again = rig.events.Next();
     ASSERT_TRUE(again);
     EXPECT_STREQ(EventName(again->event), EventName(mci::Event::EndOfMedia));
-    EXPECT_EQ(rig.player.GetMode(), Mode::Stopped);
+    EXPECT_EQ(rig.player.CurrentMode(), Mode::Stopped);
     EXPECT_FALSE(rig.events.Next(300ms)) << "one event per ending";
 }
 
@@ -195,14 +195,14 @@ TEST(Transitions, CommandsWithNothingOpenSayNoFileIsOpen)
             command(player);
             ADD_FAILURE() << "did not throw";
         } catch (const mci::Error& e) {
-            EXPECT_EQ(e.kind(), mci::Error::Kind::NotOpen);
-            EXPECT_EQ(e.path(), "") << "about no file";
+            EXPECT_EQ(e.Kind(), mci::ErrorKind::NotOpen);
+            EXPECT_EQ(e.Path(), "") << "about no file";
             EXPECT_NE(std::string(e.what()).find("No file is open"), std::string::npos) << e.what();
         }
-        EXPECT_EQ(player.GetMode(), Mode::NotReady);
+        EXPECT_EQ(player.CurrentMode(), Mode::NotReady);
     }
     player.Close();
-    EXPECT_EQ(player.GetMode(), Mode::NotReady);
+    EXPECT_EQ(player.CurrentMode(), Mode::NotReady);
     EXPECT_EQ(player.PositionMs(), 0);
     EXPECT_EQ(player.LengthMs(), 0);
     EXPECT_EQ(player.DeviceName(), "");
@@ -216,7 +216,7 @@ TEST(Transitions, FailedOpenLeavesNothingOpen)
     rig.player.Play();
     EXPECT_EQ(rig.player.DeviceName(), "mpegaudio");
     EXPECT_THROW(rig.player.Open((dir / "missing.mp3").string()), mci::Error);
-    EXPECT_EQ(rig.player.GetMode(), Mode::NotReady);
+    EXPECT_EQ(rig.player.CurrentMode(), Mode::NotReady);
     EXPECT_EQ(rig.player.DeviceName(), "");
     EXPECT_THROW(rig.player.Play(), mci::Error);
 }

@@ -31,7 +31,7 @@ std::string WithProperty(const std::string& object, const std::string& property,
     return std::regex_replace(object, line, "\n$1" + property + " = " + value + "\n");
 }
 
-const vcl::FormClass& Tplayerform::GetFormClass() const
+const vcl::FormClass& Tplayerform::FormClass() const
 {
     static const vcl::FormClass published =
         vcl::FormClass("Tplayerform").Field("MediaPlayer1", &Tplayerform::MediaPlayer1);

@@ -29,7 +29,7 @@ public:
     TMediaPlayer* MediaPlayer1 = nullptr;
 
     explicit Tplayerform(TComponent* Owner) : TForm(Owner) {}
-    const vcl::FormClass& GetFormClass() const override;
+    const vcl::FormClass& FormClass() const override;
 };
 
 class PlayerWindow {

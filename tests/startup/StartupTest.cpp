@@ -31,7 +31,7 @@ struct Outcome {
 std::string FormClassOf(TComponent* component)
 {
     auto* form = dynamic_cast<TCustomForm*>(component);
-    return form ? form->GetFormClass().Name() : "not a form";
+    return form ? form->FormClass().Name() : "not a form";
 }
 
 // Runs the entry routine with a fresh application object; `whileRunning`

@@ -27,8 +27,8 @@ public:
     void Build(const stream::Object& root)
     {
         component_ = root.name.empty() ? "the root object" : root.name;
-        if (!SameName(root.className, form_.GetFormClass().Name()))
-            Fail("", msg::WrongFormClass(root.className, form_.GetFormClass().Name()));
+        if (!SameName(root.className, form_.FormClass().Name()))
+            Fail("", msg::WrongFormClass(root.className, form_.FormClass().Name()));
         form_.SetName(root.name);
         form_.SetLoading(true);
         ApplyProperties(form_, root);
@@ -46,7 +46,7 @@ public:
 
     TNotifyEvent FindMethod(const std::string& name) override
     {
-        TNotifyEvent method = form_.GetFormClass().FindMethod(form_, name);
+        TNotifyEvent method = form_.FormClass().FindMethod(form_, name);
         if (!method)
             throw Exception(msg::NoSuchHandler(name));
         return method;
@@ -73,7 +73,7 @@ private:
         component->SetName(object.name);
         component->SetLoading(true);
         try {
-            form_.GetFormClass().AssignField(form_, object.name, component);
+            form_.FormClass().AssignField(form_, object.name, component);
             component->SetParentComponent(&parent);
         } catch (const Exception& error) {
             Fail("", error.Message.str());
@@ -141,7 +141,7 @@ private:
     void CheckFieldsFilled()
     {
         property_.clear();
-        for (const auto& field : form_.GetFormClass().UnfilledFields(form_)) {
+        for (const auto& field : form_.FormClass().UnfilledFields(form_)) {
             component_ = field;
             Fail("", msg::NoComponentFillsMember());
         }

@@ -37,7 +37,7 @@ TCustomForm::~TCustomForm() = default;
 
 void TCustomForm::LoadFromResource()
 {
-    std::string resource = GetFormClass().Name();
+    std::string resource = FormClass().Name();
     std::transform(resource.begin(), resource.end(), resource.begin(), vcl::AsciiUpper);
     auto bytes = vcl::FindResource(resource);
     if (bytes.empty())

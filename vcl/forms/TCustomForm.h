@@ -18,7 +18,7 @@ public:
     ~TCustomForm() override;
 
     // The class's published members and handlers; each form class has one.
-    virtual const vcl::FormClass& GetFormClass() const = 0;
+    virtual const vcl::FormClass& FormClass() const = 0;
     // Applies the form stream stored as a resource named after the class in upper case.
     void LoadFromResource();
 

@@ -16,7 +16,7 @@ EMCIDeviceError Said(const AnsiString& fileName, const std::string& message, boo
 
 EMCIDeviceError DeviceError(const AnsiString& fileName, const mci::Error& error)
 {
-    return Said(fileName, error.what(), !error.path().empty());
+    return Said(fileName, error.what(), !error.Path().empty());
 }
 
 EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const std::string& message)

@@ -38,7 +38,7 @@ void TMediaPlayer::Run(Command command)
 
 mci::Player& TMediaPlayer::OpenedPlayer(const char* what)
 {
-    if (player_->GetMode() == mci::Mode::NotReady)
+    if (player_->CurrentMode() == mci::Mode::NotReady)
         throw vcl::NoFileOpen(what);
     return *player_;
 }
@@ -69,7 +69,7 @@ void TMediaPlayer::Play()
     Run([this] {
         mci::Player& player = OpenedPlayer("play");
         // Played to the end (or sent there by Next): Play starts again rather than end at once.
-        if (player.GetMode() == mci::Mode::Stopped && player.PositionMs() >= player.LengthMs())
+        if (player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() >= player.LengthMs())
             player.SeekToStart();
         player.Play();
     });
@@ -79,7 +79,7 @@ void TMediaPlayer::Pause()
 {
     Run([this] {
         mci::Player& player = OpenedPlayer("pause");
-        if (player.GetMode() == mci::Mode::Paused)
+        if (player.CurrentMode() == mci::Mode::Paused)
             player.Resume();
         else
             player.Pause();
@@ -167,7 +167,7 @@ TButtonSet TMediaPlayer::PressableButtons() const noexcept { return visible_ & b
 
 TMPModes TMediaPlayer::Mode() const
 {
-    switch (player_->GetMode()) {
+    switch (player_->CurrentMode()) {
     case mci::Mode::NotReady:
         return mpNotReady;
     case mci::Mode::Stopped:

@@ -11,7 +11,7 @@ FlacDecoder::FlacDecoder(std::shared_ptr<const File> file, ByteRange audio)
 {
 }
 
-Length FlacDecoder::length() const { return {stream_.total(), stream_.total() > 0}; }
+Length FlacDecoder::StreamLength() const { return {stream_.Total(), stream_.Total() > 0}; }
 
 std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
 {
@@ -21,25 +21,25 @@ std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
         return got;
     if (const auto failure = stream_.ReadFailure())
         throw DecodeError(*failure);
-    if (stream_.skipped() || position_ < stream_.total())
-        throw DecodeError(msg::AudioPartlyLost(file_->path()));
+    if (stream_.Skipped() || position_ < stream_.Total())
+        throw DecodeError(msg::AudioPartlyLost(file_->Path()));
     return 0;
 }
 
 void FlacDecoder::Seek(std::int64_t frame)
 {
     if (!stream_.Seek(frame))
-        throw DecodeError(msg::AudioCannotSeek(file_->path(), "the FLAC decoder cannot find that place"));
+        throw DecodeError(msg::AudioCannotSeek(file_->Path(), "the FLAC decoder cannot find that place"));
     position_ = frame;
 }
 
 // Only a stream whose header leaves the length open is counted, on a stream of its own.
 std::optional<std::int64_t> FlacDecoder::ScanLength(std::stop_token stop) const
 {
-    if (stream_.total() > 0)
-        return stream_.total();
+    if (stream_.Total() > 0)
+        return stream_.Total();
     FlacStream scan(file_, audio_);
-    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scan.channels()));
+    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scan.Channels()));
     std::int64_t frames = 0;
     while (!stop.stop_requested()) {
         const std::size_t got = scan.Read(block);

@@ -17,8 +17,8 @@ class FlacDecoder final : public Decoder {
 public:
     FlacDecoder(std::shared_ptr<const File> file, ByteRange audio);
 
-    Format format() const override { return {stream_.rate(), stream_.channels()}; }
-    Length length() const override;
+    Format PcmFormat() const override { return {stream_.Rate(), stream_.Channels()}; }
+    Length StreamLength() const override;
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;

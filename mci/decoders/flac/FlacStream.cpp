@@ -29,8 +29,8 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
                                                          &OnWrite, &OnMetadata, &OnError, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
         !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get()) || rate_ <= 0 || channels_ <= 0) {
-        throw Error(Error::Kind::Damaged, file_->path(),
-                    msg::SoundFileCannotOpen(file_->path(), "FLAC", "its stream information cannot be read"));
+        throw Error(ErrorKind::Damaged, file_->Path(),
+                    msg::SoundFileCannotOpen(file_->Path(), "FLAC", "its stream information cannot be read"));
     }
 }
 
@@ -44,12 +44,12 @@ std::size_t FlacStream::Read(std::span<std::int16_t> out)
     while (got < wanted) {
         if (block_used_ == block_frames_) {
             block_used_ = block_frames_ = 0;
-            if (cursor_.cancelled() ||
+            if (cursor_.Cancelled() ||
                 FLAC__stream_decoder_get_state(decoder_.get()) == FLAC__STREAM_DECODER_END_OF_STREAM)
                 break;
-            if (!FLAC__stream_decoder_process_single(decoder_.get()) && !cursor_.cancelled())
+            if (!FLAC__stream_decoder_process_single(decoder_.get()) && !cursor_.Cancelled())
                 throw DecodeError(
-                    ReadFailure().value_or(msg::AudioCannotDecode(file_->path(), "the FLAC decoder gave up")));
+                    ReadFailure().value_or(msg::AudioCannotDecode(file_->Path(), "the FLAC decoder gave up")));
             continue;
         }
         const std::size_t n = std::min(wanted - got, block_frames_ - block_used_);
@@ -101,7 +101,7 @@ FLAC__StreamDecoderTellStatus FlacStream::OnTell(const FLAC__StreamDecoder*, FLA
 
 FLAC__StreamDecoderLengthStatus FlacStream::OnLength(const FLAC__StreamDecoder*, FLAC__uint64* length, void* self)
 {
-    *length = static_cast<FLAC__uint64>(Self(self).cursor_.size());
+    *length = static_cast<FLAC__uint64>(Self(self).cursor_.Size());
     return FLAC__STREAM_DECODER_LENGTH_STATUS_OK;
 }
 

@@ -24,10 +24,10 @@ public:
     FlacStream(const FlacStream&) = delete;
     FlacStream& operator=(const FlacStream&) = delete;
 
-    int rate() const noexcept { return rate_; }
-    int channels() const noexcept { return channels_; }
+    int Rate() const noexcept { return rate_; }
+    int Channels() const noexcept { return channels_; }
     // The sample count STREAMINFO gives; 0 when it does not know.
-    std::int64_t total() const noexcept { return total_; }
+    std::int64_t Total() const noexcept { return total_; }
 
     // Copies decoded frames (interleaved 16-bit) into out, decoding more as
     // needed; returns the frames copied, 0 at the end of the stream.
@@ -38,7 +38,7 @@ public:
     // What went wrong under libFLAC, which takes a file cut short for its end.
     std::optional<std::string> ReadFailure() const { return cursor_.Failure(); }
     // Whether a damaged frame was met and skipped.
-    bool skipped() const noexcept { return skipped_; }
+    bool Skipped() const noexcept { return skipped_; }
     void Cancel() noexcept { cursor_.Cancel(); }
 
 private:

@@ -16,7 +16,7 @@ constexpr std::int64_t kSmallestFrameBytes = 24;
 constexpr std::int64_t kMostSamplesPerFrame = 1152;
 constexpr std::int64_t kLowestRate = 8000;
 
-std::int64_t MostMpegFrames(ByteRange audio) { return audio.size() / kSmallestFrameBytes + 1; }
+std::int64_t MostMpegFrames(ByteRange audio) { return audio.Size() / kSmallestFrameBytes + 1; }
 
 // The most PCM frames at `rate` the audio can decode to: frames of another rate
 // later in the stream are resampled to it, at most rate / 8 kHz times up.
@@ -40,19 +40,19 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
     : file_(std::move(file)),
       audio_(audio),
       cursor_(file_, audio_),
-      handle_(file_->path(), Believable(header_frames, audio_))
+      handle_(file_->Path(), Believable(header_frames, audio_))
 {
     handle_.Open(cursor_);
     long rate = 0;
     int channels = 0;
     int encoding = 0;
-    if (mpg123_getformat(handle_.get(), &rate, &channels, &encoding) != MPG123_OK) {
-        throw Error(Error::Kind::Damaged, file_->path(), msg::NoMpegFrame(file_->path()));
+    if (mpg123_getformat(handle_.Raw(), &rate, &channels, &encoding) != MPG123_OK) {
+        throw Error(ErrorKind::Damaged, file_->Path(), msg::NoMpegFrame(file_->Path()));
     }
     handle_.FixFormat(rate, channels);
     format_ = {static_cast<int>(rate), channels};
     most_frames_ = MostPcmFrames(audio_, rate);
-    const off_t frames = mpg123_length(handle_.get());
+    const off_t frames = mpg123_length(handle_.Raw());
     length_ = {frames > 0 ? static_cast<std::int64_t>(frames) : 0, Believable(header_frames, audio_)};
 }
 
@@ -61,7 +61,7 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
     const std::size_t frame_bytes = sizeof(std::int16_t) * static_cast<std::size_t>(format_.channels);
     for (;;) {
         std::size_t done = 0;
-        const int result = mpg123_read(handle_.get(), out.data(), out.size_bytes(), &done);
+        const int result = mpg123_read(handle_.Raw(), out.data(), out.size_bytes(), &done);
         if (done > 0)
             return done / frame_bytes;
         // libmpg123 takes a file cut short, or a read that failed, for its end.
@@ -72,7 +72,7 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
         // A new format notice (the output stays fixed) delivers no samples: read on.
         if (result == MPG123_NEW_FORMAT || result == MPG123_OK)
             continue;
-        throw DecodeError(msg::Mp3CannotDecode(file_->path(), handle_.LastError()));
+        throw DecodeError(msg::Mp3CannotDecode(file_->Path(), handle_.LastError()));
     }
 }
 
@@ -81,10 +81,10 @@ void Mpg123Decoder::Seek(std::int64_t frame)
     // libmpg123 counts its way to a target frame by frame when it resamples,
     // without reading: a target past what the bytes hold would only cost time.
     const auto target = static_cast<off_t>(std::clamp<std::int64_t>(frame, 0, most_frames_));
-    if (mpg123_seek(handle_.get(), target, SEEK_SET) < 0) {
+    if (mpg123_seek(handle_.Raw(), target, SEEK_SET) < 0) {
         if (const auto failure = cursor_.Failure())
             throw DecodeError(*failure);
-        throw DecodeError(msg::Mp3CannotSeek(file_->path(), handle_.LastError()));
+        throw DecodeError(msg::Mp3CannotSeek(file_->Path(), handle_.LastError()));
     }
 }
 
@@ -94,11 +94,11 @@ std::optional<std::int64_t> Mpg123Decoder::ScanLength(std::stop_token stop) cons
     std::stop_callback on_stop(stop, [&cursor] { cursor.Cancel(); });
     // The scan counts the frames there are; a header's count only tells it
     // where the encoder's padding at the end begins.
-    Mpg123Handle scanner(file_->path(), true);
+    Mpg123Handle scanner(file_->Path(), true);
     scanner.Open(cursor);
-    if (mpg123_scan(scanner.get()) != MPG123_OK || cursor.cancelled())
+    if (mpg123_scan(scanner.Raw()) != MPG123_OK || cursor.Cancelled())
         return std::nullopt;
-    const off_t frames = mpg123_length(scanner.get());
+    const off_t frames = mpg123_length(scanner.Raw());
     if (frames < 0)
         return std::nullopt;
     return static_cast<std::int64_t>(frames);

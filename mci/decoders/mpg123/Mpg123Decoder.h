@@ -18,8 +18,8 @@ public:
     // Throws Error(Damaged) when no frame can be decoded.
     Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio, std::optional<std::int64_t> header_frames);
 
-    Format format() const override { return format_; }
-    Length length() const override { return length_; }
+    Format PcmFormat() const override { return format_; }
+    Length StreamLength() const override { return length_; }
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;

@@ -18,7 +18,7 @@ public:
     Mpg123Handle(const Mpg123Handle&) = delete;
     Mpg123Handle& operator=(const Mpg123Handle&) = delete;
 
-    mpg123_handle* get() const noexcept { return handle_; }
+    mpg123_handle* Raw() const noexcept { return handle_; }
     // Throws Error(Damaged) when the stream cannot be opened.
     void Open(RangeCursor& cursor);
     // Keeps the output at rate and channels from now on, whatever frames follow.

@@ -10,7 +10,7 @@ namespace {
 
 RangeCursor& Cursor(void* cursor) { return *static_cast<RangeCursor*>(cursor); }
 
-sf_count_t CursorLength(void* cursor) { return Cursor(cursor).size(); }
+sf_count_t CursorLength(void* cursor) { return Cursor(cursor).Size(); }
 
 // libsndfile's virtual read has no error value (it divides the count by its
 // item size), so a failed or cancelled read gives it 0 bytes: it stops there
@@ -39,8 +39,8 @@ SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, 
     SF_VIRTUAL_IO io{&CursorLength, &SeekCursor, &ReadCursor, nullptr, &TellCursor};
     sndfile_ = sf_open_virtual(&io, SFM_READ, &info_, &cursor_);
     if (!sndfile_) {
-        throw Error(Error::Kind::Damaged, file_->path(),
-                    msg::SoundFileCannotOpen(file_->path(), ContainerName(container), sf_strerror(nullptr)));
+        throw Error(ErrorKind::Damaged, file_->Path(),
+                    msg::SoundFileCannotOpen(file_->Path(), ContainerName(container), sf_strerror(nullptr)));
     }
     // Lossy and float streams overshoot full scale now and then: clip those samples rather than wrap them around.
     sf_command(sndfile_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -55,36 +55,36 @@ SndfileHandle::~SndfileHandle()
 SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container)
     : file_(std::move(file)), audio_(audio), container_(container), handle_(file_, audio, container)
 {
-    if (handle_.info().frames <= 0) {
-        throw Error(Error::Kind::Damaged, file_->path(),
-                    msg::SoundFileWithoutAudio(file_->path(), ContainerName(container)));
+    if (handle_.Info().frames <= 0) {
+        throw Error(ErrorKind::Damaged, file_->Path(),
+                    msg::SoundFileWithoutAudio(file_->Path(), ContainerName(container)));
     }
 }
 
-Format SndfileDecoder::format() const { return {handle_.info().samplerate, handle_.info().channels}; }
+Format SndfileDecoder::PcmFormat() const { return {handle_.Info().samplerate, handle_.Info().channels}; }
 
-Length SndfileDecoder::length() const
+Length SndfileDecoder::StreamLength() const
 {
-    const sf_count_t frames = handle_.info().frames;
+    const sf_count_t frames = handle_.Info().frames;
     if (frames != SF_COUNT_MAX)
         return {frames, true};
     // libsndfile's word for "unknown". Guessed at Opus's usual 64 kbit/s.
     constexpr std::int64_t kGuessedBytesPerSecond = 64'000 / 8;
-    return {audio_.size() * handle_.info().samplerate / kGuessedBytesPerSecond, false};
+    return {audio_.Size() * handle_.Info().samplerate / kGuessedBytesPerSecond, false};
 }
 
 // Decodes a second handle to the end: the only count libsndfile gives where
 // its header has none.
 std::optional<std::int64_t> SndfileDecoder::ScanLength(std::stop_token stop) const
 {
-    if (length().exact)
-        return length().frames;
+    if (StreamLength().exact)
+        return StreamLength().frames;
     SndfileHandle scanner(file_, audio_, container_);
     std::stop_callback on_stop(stop, [&scanner] { scanner.Cancel(); });
-    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scanner.info().channels));
+    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scanner.Info().channels));
     std::int64_t frames = 0;
     for (;;) {
-        const sf_count_t got = sf_readf_short(scanner.get(), block.data(), 4096);
+        const sf_count_t got = sf_readf_short(scanner.Raw(), block.data(), 4096);
         if (got <= 0)
             break;
         frames += got;
@@ -98,14 +98,14 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
 {
     if (failure_)
         throw DecodeError(*failure_);
-    const auto channels = static_cast<std::size_t>(handle_.info().channels);
+    const auto channels = static_cast<std::size_t>(handle_.Info().channels);
     const auto wanted = static_cast<sf_count_t>(out.size() / channels);
-    const sf_count_t got = sf_readf_short(handle_.get(), out.data(), wanted);
+    const sf_count_t got = sf_readf_short(handle_.Raw(), out.data(), wanted);
     // A read cut short by an error still hands over what it decoded; the error follows on the next read.
     if (got < wanted)
         failure_ = handle_.ReadFailure();
-    if (got < wanted && !failure_ && sf_error(handle_.get()) != SF_ERR_NO_ERROR)
-        failure_ = msg::AudioCannotDecode(file_->path(), sf_strerror(handle_.get()));
+    if (got < wanted && !failure_ && sf_error(handle_.Raw()) != SF_ERR_NO_ERROR)
+        failure_ = msg::AudioCannotDecode(file_->Path(), sf_strerror(handle_.Raw()));
     if (failure_ && got <= 0)
         throw DecodeError(*failure_);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
@@ -114,8 +114,8 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
 void SndfileDecoder::Seek(std::int64_t frame)
 {
     failure_.reset();
-    if (sf_seek(handle_.get(), frame, SEEK_SET) < 0) {
-        throw DecodeError(msg::AudioCannotSeek(file_->path(), sf_strerror(handle_.get())));
+    if (sf_seek(handle_.Raw(), frame, SEEK_SET) < 0) {
+        throw DecodeError(msg::AudioCannotSeek(file_->Path(), sf_strerror(handle_.Raw())));
     }
 }
 

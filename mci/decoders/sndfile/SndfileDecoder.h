@@ -20,8 +20,8 @@ public:
     SndfileHandle(const SndfileHandle&) = delete;
     SndfileHandle& operator=(const SndfileHandle&) = delete;
 
-    SNDFILE* get() const noexcept { return sndfile_; }
-    const SF_INFO& info() const noexcept { return info_; }
+    SNDFILE* Raw() const noexcept { return sndfile_; }
+    const SF_INFO& Info() const noexcept { return info_; }
     void Cancel() noexcept { cursor_.Cancel(); }
     // What went wrong under libsndfile, which takes a file cut short or a
     // failed read for its end.
@@ -41,8 +41,8 @@ class SndfileDecoder final : public Decoder {
 public:
     SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container);
 
-    Format format() const override;
-    Length length() const override;
+    Format PcmFormat() const override;
+    Length StreamLength() const override;
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;

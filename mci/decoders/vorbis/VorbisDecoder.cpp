@@ -31,8 +31,8 @@ VorbisDecoder::VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio)
 {
     const ov_callbacks callbacks{&ReadCursor, &SeekCursor, nullptr, &TellCursor};
     if (ov_open_callbacks(&cursor_, &vorbis_, nullptr, 0, callbacks) != 0) {
-        throw Error(Error::Kind::Damaged, file_->path(),
-                    msg::SoundFileCannotOpen(file_->path(), "Ogg", "its Vorbis headers cannot be read"));
+        throw Error(ErrorKind::Damaged, file_->Path(),
+                    msg::SoundFileCannotOpen(file_->Path(), "Ogg", "its Vorbis headers cannot be read"));
     }
     const vorbis_info* info = ov_info(&vorbis_, -1);
     format_ = {static_cast<int>(info->rate), info->channels};
@@ -47,7 +47,7 @@ std::size_t VorbisDecoder::Read(std::span<std::int16_t> out)
     const auto channels = static_cast<std::size_t>(format_.channels);
     const std::size_t wanted = out.size() / channels;
     std::size_t got = 0;
-    while (got < wanted && !cursor_.cancelled()) {
+    while (got < wanted && !cursor_.Cancelled()) {
         int section = 0;
         const auto bytes = static_cast<int>(std::min<std::size_t>((wanted - got) * channels * 2, 1 << 20));
         const long n =
@@ -56,29 +56,29 @@ std::size_t VorbisDecoder::Read(std::span<std::int16_t> out)
             lost_ = true;
             continue;
         }
-        if (n == 0 || (n < 0 && cursor_.cancelled()))
+        if (n == 0 || (n < 0 && cursor_.Cancelled()))
             break;
         if (n < 0)
             throw DecodeError(
-                cursor_.Failure().value_or(msg::AudioCannotDecode(file_->path(), "the Vorbis stream is damaged")));
+                cursor_.Failure().value_or(msg::AudioCannotDecode(file_->Path(), "the Vorbis stream is damaged")));
         const vorbis_info* info = ov_info(&vorbis_, section);
         if (info->channels != format_.channels || info->rate != format_.rate)
-            throw DecodeError(msg::AudioCannotDecode(file_->path(), "a later part of the Ogg file changes its format"));
+            throw DecodeError(msg::AudioCannotDecode(file_->Path(), "a later part of the Ogg file changes its format"));
         got += static_cast<std::size_t>(n) / (2 * channels);
     }
-    if (got > 0 || cursor_.cancelled())
+    if (got > 0 || cursor_.Cancelled())
         return got;
     if (const auto failure = cursor_.Failure())
         throw DecodeError(*failure);
     if (lost_)
-        throw DecodeError(msg::AudioPartlyLost(file_->path()));
+        throw DecodeError(msg::AudioPartlyLost(file_->Path()));
     return 0;
 }
 
 void VorbisDecoder::Seek(std::int64_t frame)
 {
     if (ov_pcm_seek(&vorbis_, frame) != 0)
-        throw DecodeError(msg::AudioCannotSeek(file_->path(), "the Vorbis decoder cannot find that place"));
+        throw DecodeError(msg::AudioCannotSeek(file_->Path(), "the Vorbis decoder cannot find that place"));
 }
 
 } // namespace mci

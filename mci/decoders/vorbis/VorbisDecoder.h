@@ -21,8 +21,8 @@ public:
     VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio);
     ~VorbisDecoder() override;
 
-    Format format() const override { return format_; }
-    Length length() const override { return {total_, true}; }
+    Format PcmFormat() const override { return format_; }
+    Length StreamLength() const override { return {total_, true}; }
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token) const override { return total_; }

@@ -22,7 +22,7 @@ public:
         : device_(std::move(device)),
           format_(format),
           source_(source),
-          block_(static_cast<std::size_t>(device_->options().block_frames * format.channels)),
+          block_(static_cast<std::size_t>(device_->Settings().block_frames * format.channels)),
           thread_([this] { Run(); })
     {
     }
@@ -50,7 +50,7 @@ public:
 
     std::optional<std::string> Failure() const override
     {
-        if (device_->plugged())
+        if (device_->Plugged())
             return std::nullopt;
         return msg::MemoryDeviceLost();
     }
@@ -66,7 +66,7 @@ private:
                 return;
             // Announce the take before looking at the state, so Halt either sees it or stops it.
             busy_.store(true);
-            const bool take = state_.load() == State::Running && device_->plugged();
+            const bool take = state_.load() == State::Running && device_->Plugged();
             const std::size_t got = take ? source_.Take(block_) : 0;
             if (got > 0)
                 device_->Append(std::span(block_).first(got));
@@ -84,7 +84,7 @@ private:
             return;
         }
         empty_wait_ = kFirstEmptyWait;
-        const double speed = device_->options().speed;
+        const double speed = device_->Settings().speed;
         if (speed <= 0.0)
             return;
         const double seconds = static_cast<double>(samples) / format_.channels / format_.rate / speed;
@@ -152,8 +152,8 @@ MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) :
 
 std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source)
 {
-    if (!device_->plugged()) {
-        throw Error(Error::Kind::NoOutput, msg::MemoryDeviceUnplugged());
+    if (!device_->Plugged()) {
+        throw Error(ErrorKind::NoOutput, msg::MemoryDeviceUnplugged());
     }
     device_->Opened(format);
     return std::make_unique<MemoryOutput>(device_, format, source);

@@ -39,8 +39,8 @@ public:
     void Plug();
 
     // For the outputs.
-    const Options& options() const { return options_; }
-    bool plugged() const { return plugged_.load(); }
+    const Options& Settings() const { return options_; }
+    bool Plugged() const { return plugged_.load(); }
     void Opened(const Format& format);
     void Append(std::span<const std::int16_t> samples);
 

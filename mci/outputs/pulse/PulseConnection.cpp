@@ -47,7 +47,7 @@ pa_threaded_mainloop* NewLoop()
 {
     pa_threaded_mainloop* loop = pa_threaded_mainloop_new();
     if (!loop)
-        throw Error(Error::Kind::NoOutput, msg::NoSoundServer("its client library could not start"));
+        throw Error(ErrorKind::NoOutput, msg::NoSoundServer("its client library could not start"));
     return loop;
 }
 
@@ -57,7 +57,7 @@ pa_context* NewContext(pa_threaded_mainloop* loop)
     pa_context* context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Tolvar MP3", properties);
     pa_proplist_free(properties);
     if (!context)
-        throw Error(Error::Kind::NoOutput, msg::NoSoundServer("its client library could not start"));
+        throw Error(ErrorKind::NoOutput, msg::NoSoundServer("its client library could not start"));
     return context;
 }
 
@@ -75,7 +75,7 @@ void PulseConnection::FreeContext::operator()(pa_context* context) const
 PulseConnection::Running::Running(pa_threaded_mainloop* loop) : loop_(loop)
 {
     if (pa_threaded_mainloop_start(loop_) < 0)
-        throw Error(Error::Kind::NoOutput, msg::NoSoundServer("its client thread could not start"));
+        throw Error(ErrorKind::NoOutput, msg::NoSoundServer("its client thread could not start"));
 }
 
 PulseConnection::Running::~Running() { pa_threaded_mainloop_stop(loop_); }
@@ -83,15 +83,15 @@ PulseConnection::Running::~Running() { pa_threaded_mainloop_stop(loop_); }
 PulseConnection::PulseConnection(std::chrono::milliseconds patience)
     : loop_(NewLoop()), context_(NewContext(loop_.get()))
 {
-    pa_context_set_state_callback(context(), &WakeOnStateChange, this);
+    pa_context_set_state_callback(Context(), &WakeOnStateChange, this);
     running_.emplace(loop_.get());
     Lock lock(*this);
     // A player must not start a sound server behind the user's back: one runs, or another output is used.
-    const bool connecting = pa_context_connect(context(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
-    const auto ready = [this] { return pa_context_get_state(context()) == PA_CONTEXT_READY; };
+    const bool connecting = pa_context_connect(Context(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
+    const auto ready = [this] { return pa_context_get_state(Context()) == PA_CONTEXT_READY; };
     if (!connecting || !WaitUntil(ready, patience)) {
-        const int code = pa_context_errno(context());
-        throw Error(Error::Kind::NoOutput,
+        const int code = pa_context_errno(Context());
+        throw Error(ErrorKind::NoOutput,
                     msg::NoSoundServer(code != PA_OK ? pa_strerror(code) : "it did not answer in time"));
     }
 }
@@ -105,7 +105,7 @@ PulseConnection::Lock::~Lock() { pa_threaded_mainloop_unlock(loop_); }
 
 bool PulseConnection::Alive() const
 {
-    const pa_context_state_t state = pa_context_get_state(context());
+    const pa_context_state_t state = pa_context_get_state(Context());
     return PA_CONTEXT_IS_GOOD(state);
 }
 
@@ -113,7 +113,7 @@ bool PulseConnection::WaitUntil(const std::function<bool()>& done, std::chrono::
 {
     Deadline deadline{this};
     const auto usec = static_cast<pa_usec_t>(std::chrono::microseconds(patience).count());
-    pa_time_event* timer = pa_context_rttime_new(context(), pa_rtclock_now() + usec, &Deadline::Pass, &deadline);
+    pa_time_event* timer = pa_context_rttime_new(Context(), pa_rtclock_now() + usec, &Deadline::Pass, &deadline);
     while (!done() && Alive() && !deadline.passed)
         pa_threaded_mainloop_wait(loop_.get());
     if (timer)

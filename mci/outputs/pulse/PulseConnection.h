@@ -38,7 +38,7 @@ public:
         pa_threaded_mainloop* loop_;
     };
 
-    pa_context* context() const { return context_.get(); }
+    pa_context* Context() const { return context_.get(); }
     // With a Lock held: the server still talks to us.
     bool Alive() const;
     // With a Lock held: sleeps until done() holds, the connection dies, or

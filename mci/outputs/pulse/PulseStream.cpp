@@ -40,7 +40,7 @@ SampleLayout LayoutOf(const Format& format)
     layout.rate = static_cast<std::uint32_t>(format.rate);
     layout.channels = static_cast<std::uint8_t>(format.channels);
     if (!pa_sample_spec_valid(&layout))
-        throw Error(Error::Kind::NoOutput, msg::SoundServerRefused("the sound's format is not one it can play"));
+        throw Error(ErrorKind::NoOutput, msg::SoundServerRefused("the sound's format is not one it can play"));
     return layout;
 }
 
@@ -57,7 +57,7 @@ pa_buffer_attr BufferAttributes(const SampleLayout& layout)
 
 std::string ServerReason(const PulseConnection& connection)
 {
-    return pa_strerror(pa_context_errno(connection.context()));
+    return pa_strerror(pa_context_errno(connection.Context()));
 }
 
 } // namespace
@@ -68,9 +68,9 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
     const SampleLayout layout = LayoutOf(format_);
     const pa_buffer_attr attributes = BufferAttributes(layout);
     PulseConnection::Lock lock(*connection_);
-    stream_ = pa_stream_new(connection_->context(), "Playback", &layout, nullptr);
+    stream_ = pa_stream_new(connection_->Context(), "Playback", &layout, nullptr);
     if (!stream_)
-        throw Error(Error::Kind::NoOutput, msg::SoundServerRefused(ServerReason(*connection_)));
+        throw Error(ErrorKind::NoOutput, msg::SoundServerRefused(ServerReason(*connection_)));
     pa_stream_set_state_callback(stream_, &PulseStream::OnStateChange, this);
     pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
     // Corked until Start: the server asks for data, but plays nothing yet.
@@ -85,7 +85,7 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
     pa_stream_set_write_callback(stream_, nullptr, nullptr);
     pa_stream_disconnect(stream_);
     pa_stream_unref(stream_);
-    throw Error(Error::Kind::NoOutput, msg::SoundServerRefused(reason));
+    throw Error(ErrorKind::NoOutput, msg::SoundServerRefused(reason));
 }
 
 PulseStream::~PulseStream()

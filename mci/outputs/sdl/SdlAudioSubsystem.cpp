@@ -14,7 +14,7 @@ SdlAudioSubsystem::SdlAudioSubsystem()
     // and the program could no longer be ended from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        throw Error(Error::Kind::NoOutput, msg::NoSoundSystem(SDL_GetError()));
+        throw Error(ErrorKind::NoOutput, msg::NoSoundSystem(SDL_GetError()));
     }
 }
 

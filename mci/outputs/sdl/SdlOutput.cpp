@@ -29,7 +29,7 @@ public:
         wanted_.callback = &SdlOutput::Callback;
         wanted_.userdata = this;
         if (!OpenDevice()) {
-            throw Error(Error::Kind::NoOutput, msg::SoundDeviceCannotOpen(SDL_GetError()));
+            throw Error(ErrorKind::NoOutput, msg::SoundDeviceCannotOpen(SDL_GetError()));
         }
     }
 
