@@ -14,7 +14,9 @@ namespace vcl {
 class IdentTable {
 public:
     IdentTable(std::string kind, std::vector<std::pair<std::string, std::int64_t>> entries)
-        : kind_(std::move(kind)), entries_(std::move(entries)) {}
+        : kind_(std::move(kind)), entries_(std::move(entries))
+    {
+    }
 
     const std::string& Kind() const noexcept { return kind_; }
     std::optional<std::int64_t> ValueOf(std::string_view name) const;
@@ -29,7 +31,9 @@ private:
 class SetTable {
 public:
     SetTable(std::string kind, std::vector<std::string> elements)
-        : kind_(std::move(kind)), elements_(std::move(elements)) {}
+        : kind_(std::move(kind)), elements_(std::move(elements))
+    {
+    }
 
     const std::string& Kind() const noexcept { return kind_; }
     std::optional<unsigned> BitOf(std::string_view name) const;

@@ -3,7 +3,9 @@
 
 #include "vcl/system/TObject.h"
 
-namespace vcl { class PropertyTable; }
+namespace vcl {
+class PropertyTable;
+}
 
 class TPersistent : public TObject {
 public:

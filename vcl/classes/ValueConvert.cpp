@@ -55,27 +55,45 @@ std::string WideToUtf8(const std::u16string& wide)
 std::string DescribeValue(const Value& value)
 {
     switch (value.type) {
-    case ValueType::Int8: case ValueType::Int16: case ValueType::Int32: case ValueType::Int64:
+    case ValueType::Int8:
+    case ValueType::Int16:
+    case ValueType::Int32:
+    case ValueType::Int64:
         return "the number " + std::to_string(value.integer);
-    case ValueType::String: case ValueType::LString: case ValueType::UTF8String:
+    case ValueType::String:
+    case ValueType::LString:
+    case ValueType::UTF8String:
     case ValueType::WString:
         return "a string";
-    case ValueType::Ident: return "the identifier " + value.bytes;
-    case ValueType::True: case ValueType::False: return "a boolean";
-    case ValueType::Set: return "a set";
-    case ValueType::List: return "a list";
-    case ValueType::Collection: return "a collection";
-    case ValueType::Binary: return "binary data";
-    case ValueType::Nil: return "nil";
-    case ValueType::Null: return "Null";
-    default: return "a floating-point number";
+    case ValueType::Ident:
+        return "the identifier " + value.bytes;
+    case ValueType::True:
+    case ValueType::False:
+        return "a boolean";
+    case ValueType::Set:
+        return "a set";
+    case ValueType::List:
+        return "a list";
+    case ValueType::Collection:
+        return "a collection";
+    case ValueType::Binary:
+        return "binary data";
+    case ValueType::Nil:
+        return "nil";
+    case ValueType::Null:
+        return "Null";
+    default:
+        return "a floating-point number";
     }
 }
 
 std::int64_t AsInteger(const Value& value)
 {
     switch (value.type) {
-    case ValueType::Int8: case ValueType::Int16: case ValueType::Int32: case ValueType::Int64:
+    case ValueType::Int8:
+    case ValueType::Int16:
+    case ValueType::Int32:
+    case ValueType::Int64:
         return value.integer;
     default:
         Expected("a whole number", value);
@@ -84,15 +102,19 @@ std::int64_t AsInteger(const Value& value)
 
 bool AsBoolean(const Value& value)
 {
-    if (value.type == ValueType::True) return true;
-    if (value.type == ValueType::False) return false;
+    if (value.type == ValueType::True)
+        return true;
+    if (value.type == ValueType::False)
+        return false;
     Expected("True or False", value);
 }
 
 AnsiString AsString(const Value& value)
 {
     switch (value.type) {
-    case ValueType::String: case ValueType::LString: case ValueType::UTF8String:
+    case ValueType::String:
+    case ValueType::LString:
+    case ValueType::UTF8String:
         return AnsiString(value.bytes);
     case ValueType::WString:
         return AnsiString(WideToUtf8(value.wide));

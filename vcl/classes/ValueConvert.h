@@ -15,7 +15,7 @@ namespace vcl {
 std::string DescribeValue(const stream::Value& value);
 std::int64_t AsInteger(const stream::Value& value);
 bool AsBoolean(const stream::Value& value);
-AnsiString AsString(const stream::Value& value);          // 8-bit, wide (as UTF-8) or UTF-8 strings
+AnsiString AsString(const stream::Value& value); // 8-bit, wide (as UTF-8) or UTF-8 strings
 std::string AsIdent(const stream::Value& value);
 std::int64_t AsIdentOrInteger(const stream::Value& value, const IdentTable& names);
 unsigned AsSet(const stream::Value& value, const SetTable& elements);

@@ -13,7 +13,6 @@ public:
     // Throws Exception when the confirmed name stands for several files.
     bool Execute();
     AnsiString GetFileName() const { return fileName_; }
-    AnsiString FileName() const { return fileName_; }
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }

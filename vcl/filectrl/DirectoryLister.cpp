@@ -45,10 +45,7 @@ DirectoryLister::DirectoryLister(Handlers handlers)
 {
 }
 
-DirectoryLister::~DirectoryLister()
-{
-    Cancel();
-}
+DirectoryLister::~DirectoryLister() { Cancel(); }
 
 void DirectoryLister::Start(OpenDirectory directory, ListingRule rule)
 {

@@ -24,7 +24,7 @@ public:
         // In sorted order, batch after batch; `remaining` counts these and all
         // still to come, so the receiver can make room for them once.
         std::function<void(Batch& entries, std::size_t remaining)> batch;
-        std::function<void()> done;                // after the last batch, or a failure
+        std::function<void()> done; // after the last batch, or a failure
     };
 
     explicit DirectoryLister(Handlers handlers);

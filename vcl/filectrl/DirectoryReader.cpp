@@ -14,16 +14,23 @@ namespace {
 EntryKind KindOf(int dirFd, const dirent& entry)
 {
     switch (entry.d_type) {
-    case DT_DIR: return EntryKind::Directory;
-    case DT_REG: return EntryKind::File;
-    case DT_LNK: case DT_UNKNOWN: break;
-    default: return EntryKind::Other;
+    case DT_DIR:
+        return EntryKind::Directory;
+    case DT_REG:
+        return EntryKind::File;
+    case DT_LNK:
+    case DT_UNKNOWN:
+        break;
+    default:
+        return EntryKind::Other;
     }
     struct stat info {};
     if (fstatat(dirFd, entry.d_name, &info, 0) != 0)
         return EntryKind::Other;
-    if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
-    if (S_ISREG(info.st_mode)) return EntryKind::File;
+    if (S_ISDIR(info.st_mode))
+        return EntryKind::Directory;
+    if (S_ISREG(info.st_mode))
+        return EntryKind::File;
     return EntryKind::Other;
 }
 

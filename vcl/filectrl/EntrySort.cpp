@@ -19,7 +19,7 @@ struct SortKey {
     std::uint64_t head[2];
     std::uint32_t offset; // of the folded name in the buffer
     std::uint32_t length;
-    std::uint32_t index;  // of the entry
+    std::uint32_t index; // of the entry
     bool directory;
 };
 
@@ -68,7 +68,9 @@ std::vector<std::uint32_t> SortedOrder(const std::vector<DirectoryEntry>& entrie
         char* bytes = folded.data() + offset;
         std::transform(bytes, bytes + name.size(), bytes, AsciiLower);
         keys.push_back({{BigEndian(bytes, name.size()), BigEndian(bytes + 8, name.size() > 8 ? name.size() - 8 : 0)},
-                        offset, static_cast<std::uint32_t>(name.size()), static_cast<std::uint32_t>(i),
+                        offset,
+                        static_cast<std::uint32_t>(name.size()),
+                        static_cast<std::uint32_t>(i),
                         entries[i].kind == EntryKind::Directory});
     }
     SortInParts(keys, [&](const SortKey& a, const SortKey& b) {

@@ -4,8 +4,8 @@ namespace vcl {
 
 const SetTable& FileTypeElements()
 {
-    static const SetTable elements("file type", {"ftReadOnly", "ftHidden", "ftSystem", "ftVolumeID",
-                                                 "ftDirectory", "ftArchive", "ftNormal"});
+    static const SetTable elements(
+        "file type", {"ftReadOnly", "ftHidden", "ftSystem", "ftVolumeID", "ftDirectory", "ftArchive", "ftNormal"});
     return elements;
 }
 

@@ -14,7 +14,7 @@ enum TFileAttr : unsigned {
     ftSystem = 1u << 2,   // devices, pipes, sockets and links that lead nowhere
     ftVolumeID = 1u << 3, // no entry on Linux has it
     ftDirectory = 1u << 4,
-    ftArchive = 1u << 5,  // Linux keeps no archive bit: every plain file counts
+    ftArchive = 1u << 5, // Linux keeps no archive bit: every plain file counts
     ftNormal = 1u << 6,
 };
 using TFileType = unsigned;

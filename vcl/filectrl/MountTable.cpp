@@ -21,19 +21,17 @@ namespace {
 
 // File systems that hold no one's files, wherever they are mounted.
 constexpr std::array<std::string_view, 25> kPseudoTypes = {
-    "proc", "sysfs", "cgroup", "cgroup2", "devpts", "devtmpfs", "securityfs", "debugfs",
-    "tracefs", "bpf", "mqueue", "hugetlbfs", "fusectl", "configfs", "pstore", "autofs",
-    "binfmt_misc", "efivarfs", "nsfs", "rpc_pipefs", "nfsd", "selinuxfs", "squashfs",
-    "fuse.lxcfs", "fuse.portal",
+    "proc", "sysfs",      "cgroup",    "cgroup2",   "devpts",   "devtmpfs",   "securityfs",  "debugfs",     "tracefs",
+    "bpf",  "mqueue",     "hugetlbfs", "fusectl",   "configfs", "pstore",     "autofs",      "binfmt_misc", "efivarfs",
+    "nsfs", "rpc_pipefs", "nfsd",      "selinuxfs", "squashfs", "fuse.lxcfs", "fuse.portal",
 };
 
 // Where the system mounts its own things: run-time tmpfs, container layers,
 // package images. /run/media is where USB sticks go, so it stays.
 bool InSystemPlace(std::string_view mountPoint)
 {
-    constexpr std::string_view places[] = {"/proc", "/sys", "/dev", "/run",
-                                           "/var/lib/docker", "/var/lib/containers", "/snap",
-                                           "/var/lib/snapd"};
+    constexpr std::string_view places[] = {
+        "/proc", "/sys", "/dev", "/run", "/var/lib/docker", "/var/lib/containers", "/snap", "/var/lib/snapd"};
     if (IsWithin(mountPoint, "/run/media"))
         return false;
     return std::any_of(std::begin(places), std::end(places),
@@ -53,8 +51,8 @@ std::string UnescapeOctal(std::string_view field)
 {
     std::string out;
     for (std::size_t i = 0; i < field.size(); ++i) {
-        bool escape = field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) &&
-                      IsOctal(field[i + 2]) && IsOctal(field[i + 3]);
+        bool escape = field[i] == '\\' && i + 3 < field.size() && IsOctal(field[i + 1]) && IsOctal(field[i + 2]) &&
+                      IsOctal(field[i + 3]);
         if (escape) {
             out += static_cast<char>((field[i + 1] - '0') * 64 + (field[i + 2] - '0') * 8 + (field[i + 3] - '0'));
             i += 3;
@@ -73,8 +71,8 @@ std::string UnescapeHex(std::string_view name)
 {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
-        bool escape = name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && IsHex(name[i + 2]) &&
-                      IsHex(name[i + 3]);
+        bool escape =
+            name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x' && IsHex(name[i + 2]) && IsHex(name[i + 3]);
         if (escape) {
             out += static_cast<char>(HexValue(name[i + 2]) * 16 + HexValue(name[i + 3]));
             i += 3;
@@ -141,8 +139,7 @@ std::vector<Drive> ParseMountInfo(std::string_view mountinfo, const VolumeLabels
     for (auto& mount : mounts)
         if (mount.isDrive)
             drives.push_back(std::move(mount.drive));
-    std::sort(drives.begin(), drives.end(),
-              [](const Drive& a, const Drive& b) { return a.mountPoint < b.mountPoint; });
+    std::sort(drives.begin(), drives.end(), [](const Drive& a, const Drive& b) { return a.mountPoint < b.mountPoint; });
     return drives;
 }
 

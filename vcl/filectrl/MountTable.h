@@ -15,7 +15,7 @@ struct Drive {
     std::string mountPoint; // exact bytes
     std::string label;      // the volume label; empty when it has none
     std::string fsType;
-    std::string device;     // "major:minor"
+    std::string device; // "major:minor"
 
     bool operator==(const Drive&) const = default;
 };

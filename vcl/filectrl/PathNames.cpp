@@ -38,8 +38,7 @@ std::string LastName(std::string_view path)
 
 std::string NormalPath(std::string_view path)
 {
-    std::string full = !path.empty() && path.front() == '/' ? std::string(path)
-                                                            : JoinPath(CurrentDirectory(), path);
+    std::string full = !path.empty() && path.front() == '/' ? std::string(path) : JoinPath(CurrentDirectory(), path);
     std::vector<std::string_view> names;
     std::string_view rest = full;
     while (!rest.empty()) {
@@ -66,7 +65,7 @@ std::string NormalPath(std::string_view path)
 std::vector<std::string> PathLevels(std::string_view path)
 {
     std::vector<std::string> levels{"/"};
-    for (std::size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (std::size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         if (slash == std::string_view::npos) {
             if (path.size() > 1)
                 levels.emplace_back(path);

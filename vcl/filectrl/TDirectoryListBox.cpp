@@ -17,10 +17,7 @@
 namespace {
 
 // Hidden directories stay out of the way, as in a file list without ftHidden.
-vcl::ListingRule SubdirectoryRule()
-{
-    return vcl::ListingRule{vcl::FileMask("*"), ftDirectory};
-}
+vcl::ListingRule SubdirectoryRule() { return vcl::ListingRule{vcl::FileMask("*"), ftDirectory}; }
 
 // Room left between the label and the file list, so a long path never runs under it.
 constexpr int kLabelGap = 4;
@@ -60,10 +57,7 @@ void TDirectoryListBox::SetFileList(TFileListBox* fileList)
         fileList_->SetDirectory(Directory());
 }
 
-AnsiString TDirectoryListBox::Items(int index) const
-{
-    return Model().Row(index).name;
-}
+AnsiString TDirectoryListBox::Items(int index) const { return Model().Row(index).name; }
 
 AnsiString TDirectoryListBox::PathOf(int index) const
 {

@@ -29,7 +29,9 @@ public:
 } // namespace vcl
 
 TDriveComboBox::TDriveComboBox(TComponent* AOwner)
-    : TControl(AOwner), box_(MakeWidget<vcl::DriveBox>()), slots_(std::make_unique<QObject>()),
+    : TControl(AOwner),
+      box_(MakeWidget<vcl::DriveBox>()),
+      slots_(std::make_unique<QObject>()),
       source_(&vcl::MountedDrives)
 {
     box_->onDropDown = [this] { RefreshDrives(); };
@@ -40,10 +42,7 @@ TDriveComboBox::TDriveComboBox(TComponent* AOwner)
 
 TDriveComboBox::~TDriveComboBox() = default;
 
-void TDriveComboBox::SetDirList(TDirectoryListBox* dirList)
-{
-    dirList_ = dirList;
-}
+void TDriveComboBox::SetDirList(TDirectoryListBox* dirList) { dirList_ = dirList; }
 
 AnsiString TDriveComboBox::DriveText(const vcl::Drive& drive)
 {

@@ -13,7 +13,9 @@
 class TDirectoryListBox;
 class QObject;
 
-namespace vcl { class DriveBox; }
+namespace vcl {
+class DriveBox;
+}
 
 class TDriveComboBox : public TControl {
 public:

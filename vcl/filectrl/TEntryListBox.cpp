@@ -10,7 +10,8 @@ TEntryListBox::TEntryListBox(TComponent* AOwner)
     : TControl(AOwner),
       view_(MakeWidget<vcl::EntryView>()),
       model_(new vcl::EntryModel(view_)),
-      lister_({[this](vcl::DirectoryLister::Batch& entries, std::size_t remaining) { Receive(entries, remaining); }, {}}),
+      lister_(
+          {[this](vcl::DirectoryLister::Batch& entries, std::size_t remaining) { Receive(entries, remaining); }, {}}),
       slots_(std::make_unique<QObject>()),
       directory_(vcl::StartingDirectory())
 {

@@ -17,7 +17,7 @@ namespace vcl {
 class EntryModel;
 class EntryView;
 struct EntryRow;
-}
+} // namespace vcl
 
 class TEntryListBox : public TControl {
 public:

@@ -17,16 +17,12 @@ TFileListBox::TFileListBox(TComponent* AOwner) : TEntryListBox(AOwner)
 {
     QObject::connect(View().selectionModel(), &QItemSelectionModel::currentChanged, Slots(),
                      [this] { vcl::Guarded([this] { CurrentChanged(); }); });
-    QObject::connect(&View(), &QAbstractItemView::doubleClicked, Slots(),
-                     [this] { vcl::Fire(onDblClick_, this); });
+    QObject::connect(&View(), &QAbstractItemView::doubleClicked, Slots(), [this] { vcl::Fire(onDblClick_, this); });
 }
 
 TFileListBox::~TFileListBox() = default;
 
-void TFileListBox::SetDirectory(const AnsiString& directory)
-{
-    ListOrKeep(directory);
-}
+void TFileListBox::SetDirectory(const AnsiString& directory) { ListOrKeep(directory); }
 
 void TFileListBox::SetMask(const AnsiString& mask)
 {
@@ -43,8 +39,7 @@ void TFileListBox::SetFileType(unsigned fileType)
 void TFileListBox::SetMultiSelect(bool multiSelect)
 {
     multiSelect_ = multiSelect;
-    View().setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection
-                                        : QAbstractItemView::SingleSelection);
+    View().setSelectionMode(multiSelect ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 void TFileListBox::SetFileEdit(TEdit* edit)
@@ -82,10 +77,7 @@ void TFileListBox::SetItemIndex(int index)
     View().setCurrentIndex(Model().index(index));
 }
 
-bool TFileListBox::Selected(int index) const
-{
-    return View().selectionModel()->isSelected(Model().index(index));
-}
+bool TFileListBox::Selected(int index) const { return View().selectionModel()->isSelected(Model().index(index)); }
 
 void TFileListBox::SetSelected(int index, bool selected)
 {

@@ -24,16 +24,15 @@ public:
     template <class F, class C>
     FormClass&& Field(std::string name, C* F::*member) &&
     {
-        fields_.push_back({std::move(name),
-                           [member](TCustomForm& form, TComponent* component) {
-                               auto* typed = dynamic_cast<C*>(component);
-                               if (!typed)
-                                   throw Exception(msg::MemberOfAnotherKind());
-                               static_cast<F&>(form).*member = typed;
-                           },
-                           [member](const TCustomForm& form) {
-                               return static_cast<const F&>(form).*member != nullptr;
-                           }});
+        fields_.push_back(
+            {std::move(name),
+             [member](TCustomForm& form, TComponent* component) {
+                 auto* typed = dynamic_cast<C*>(component);
+                 if (!typed)
+                     throw Exception(msg::MemberOfAnotherKind());
+                 static_cast<F&>(form).*member = typed;
+             },
+             [member](const TCustomForm& form) { return static_cast<const F&>(form).*member != nullptr; }});
         return std::move(*this);
     }
 

@@ -124,9 +124,8 @@ private:
     {
         for (auto& fixup : fixups_) {
             component_ = fixup.component;
-            TComponent* linked = SameName(fixup.linked, form_.Name().str())
-                                     ? &form_
-                                     : form_.FindComponent(AnsiString(fixup.linked));
+            TComponent* linked =
+                SameName(fixup.linked, form_.Name().str()) ? &form_ : form_.FindComponent(AnsiString(fixup.linked));
             if (!linked)
                 Fail(fixup.property, msg::NoComponentNamed(fixup.linked));
             try {

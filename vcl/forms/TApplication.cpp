@@ -13,10 +13,7 @@
 TApplication* Application = nullptr;
 void (*InitProc)() = nullptr;
 
-TApplication::TApplication() : TComponent(nullptr)
-{
-    Application = this;
-}
+TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 
 TApplication::~TApplication()
 {
@@ -42,10 +39,7 @@ void TApplication::Run()
     QApplication::exec();
 }
 
-void TApplication::Terminate()
-{
-    QApplication::quit();
-}
+void TApplication::Terminate() { QApplication::quit(); }
 
 void TApplication::ShowException(Exception* E)
 {

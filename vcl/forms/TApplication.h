@@ -6,7 +6,9 @@
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/system/Exception.h"
 
-namespace vcl { class IconDecode; }
+namespace vcl {
+class IconDecode;
+}
 
 #include <functional>
 #include <memory>

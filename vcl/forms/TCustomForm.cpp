@@ -106,10 +106,7 @@ void TCustomForm::ApplyTabOrder()
         QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
 }
 
-void TCustomForm::Loaded()
-{
-    ApplyTabOrder();
-}
+void TCustomForm::Loaded() { ApplyTabOrder(); }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation)
 {

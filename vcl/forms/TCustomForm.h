@@ -10,7 +10,9 @@
 
 class QWidget;
 class TMainMenu;
-namespace vcl { class FormWindow; }
+namespace vcl {
+class FormWindow;
+}
 
 class TCustomForm : public TControl {
 public:

@@ -17,11 +17,31 @@ public:
     // Called after every change, so the owner can show it.
     explicit TFont(std::function<void()> changed) : changed_(std::move(changed)) {}
 
-    void SetName(const AnsiString& name) { name_ = name; changed_(); }
-    void SetHeight(int height) { height_ = height; changed_(); }
-    void SetCharset(int charset) { charset_ = charset; changed_(); }
-    void SetColor(TColor color) { color_ = color; changed_(); }
-    void SetStyle(unsigned style) { style_ = style; changed_(); }
+    void SetName(const AnsiString& name)
+    {
+        name_ = name;
+        changed_();
+    }
+    void SetHeight(int height)
+    {
+        height_ = height;
+        changed_();
+    }
+    void SetCharset(int charset)
+    {
+        charset_ = charset;
+        changed_();
+    }
+    void SetColor(TColor color)
+    {
+        color_ = color;
+        changed_();
+    }
+    void SetStyle(unsigned style)
+    {
+        style_ = style;
+        changed_();
+    }
 
     const AnsiString& Name() const noexcept { return name_; }
     int Height() const noexcept { return height_; }

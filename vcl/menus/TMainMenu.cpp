@@ -39,10 +39,7 @@ void TMenuItem::SetCaption(const AnsiString& caption)
     action_->setText(vcl::ToQString(caption));
 }
 
-void TMenuItem::Click()
-{
-    vcl::Fire(onClick_, this);
-}
+void TMenuItem::Click() { vcl::Fire(onClick_, this); }
 
 QMenu* TMenuItem::SubMenu()
 {

@@ -24,10 +24,7 @@ EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const 
     return Said(fileName, message, event == mci::Event::DecodeFailed);
 }
 
-EMCIDeviceError NoFileOpen(const char* command)
-{
-    return EMCIDeviceError(msg::NoFileOpen(command));
-}
+EMCIDeviceError NoFileOpen(const char* command) { return EMCIDeviceError(msg::NoFileOpen(command)); }
 
 EMCIDeviceError CannotDo(const AnsiString& fileName, const char* command)
 {

@@ -4,8 +4,8 @@ namespace vcl {
 
 const SetTable& MPButtonNames()
 {
-    static const SetTable names("TButtonSet", {"btPlay", "btPause", "btStop", "btNext", "btPrev", "btStep",
-                                               "btBack", "btRecord", "btEject"});
+    static const SetTable names(
+        "TButtonSet", {"btPlay", "btPause", "btStop", "btNext", "btPrev", "btStep", "btBack", "btRecord", "btEject"});
     return names;
 }
 

@@ -37,8 +37,8 @@ std::vector<Entry>& Overrides()
 std::span<const std::uint8_t> FindResource(std::string_view name)
 {
     const auto& overrides = Overrides();
-    const auto overridden = std::find_if(overrides.rbegin(), overrides.rend(),
-                                         [name](const Entry& e) { return SameName(e.name, name); });
+    const auto overridden =
+        std::find_if(overrides.rbegin(), overrides.rend(), [name](const Entry& e) { return SameName(e.name, name); });
     if (overridden != overrides.rend())
         return overridden->bytes;
     const auto& embedded = Embedded();
@@ -65,8 +65,8 @@ ResourceOverride::ResourceOverride(std::string_view name, std::span<const std::u
 ResourceOverride::~ResourceOverride()
 {
     auto& overrides = Overrides();
-    const auto mine = std::find_if(overrides.rbegin(), overrides.rend(),
-                                   [this](const Entry& e) { return e.owner == this; });
+    const auto mine =
+        std::find_if(overrides.rbegin(), overrides.rend(), [this](const Entry& e) { return e.owner == this; });
     overrides.erase(std::next(mine).base());
 }
 

@@ -27,8 +27,7 @@ std::string Hex(std::uint8_t byte)
 
 class BinaryReader {
 public:
-    BinaryReader(std::span<const std::uint8_t> bytes, std::string_view formName)
-        : bytes_(bytes), form_(formName) {}
+    BinaryReader(std::span<const std::uint8_t> bytes, std::string_view formName) : bytes_(bytes), form_(formName) {}
 
     Object ReadStream()
     {
@@ -36,7 +35,8 @@ public:
             Fail("the stream does not start with the signature \"TPF0\"");
         Object root = ReadObject(nullptr);
         if (const std::size_t extra = bytes_.size() - pos_)
-            Fail(std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") + " the end of the root object");
+            Fail(std::to_string(extra) + (extra == 1 ? " byte follows" : " bytes follow") +
+                 " the end of the root object");
         return root;
     }
 
@@ -72,17 +72,14 @@ private:
         return where;
     }
 
-    [[noreturn]] void Fail(const std::string& what) const
-    {
-        throw EReadError(Where() + ": " + what);
-    }
+    [[noreturn]] void Fail(const std::string& what) const { throw EReadError(Where() + ": " + what); }
 
     std::span<const std::uint8_t> Take(std::uint64_t count, std::string_view inside)
     {
         const std::size_t left = bytes_.size() - pos_;
         if (count > left)
-            Fail("the stream ends inside " + std::string(inside) + " (" + std::to_string(count)
-                 + " bytes needed, " + std::to_string(left) + " left)");
+            Fail("the stream ends inside " + std::string(inside) + " (" + std::to_string(count) + " bytes needed, " +
+                 std::to_string(left) + " left)");
         const auto taken = bytes_.subspan(pos_, static_cast<std::size_t>(count));
         pos_ += static_cast<std::size_t>(count);
         return taken;
@@ -115,7 +112,7 @@ private:
             value = static_cast<T>(raw);
         } else {
             using Bits = std::conditional_t<sizeof(T) == 2, std::uint16_t,
-                         std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
+                                            std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>>;
             const Bits bits = static_cast<Bits>(raw);
             std::memcpy(&value, &bits, sizeof value);
         }
@@ -222,28 +219,62 @@ private:
         case ValueType::True:
         case ValueType::Nil:
             break;
-        case ValueType::List: value.list = ReadList(); break;
-        case ValueType::Int8: value.integer = Fixed<std::int8_t>("an Int8 value"); break;
-        case ValueType::Int16: value.integer = Fixed<std::int16_t>("an Int16 value"); break;
-        case ValueType::Int32: value.integer = Fixed<std::int32_t>("an Int32 value"); break;
-        case ValueType::Int64: value.integer = Fixed<std::int64_t>("an Int64 value"); break;
+        case ValueType::List:
+            value.list = ReadList();
+            break;
+        case ValueType::Int8:
+            value.integer = Fixed<std::int8_t>("an Int8 value");
+            break;
+        case ValueType::Int16:
+            value.integer = Fixed<std::int16_t>("an Int16 value");
+            break;
+        case ValueType::Int32:
+            value.integer = Fixed<std::int32_t>("an Int32 value");
+            break;
+        case ValueType::Int64:
+            value.integer = Fixed<std::int64_t>("an Int64 value");
+            break;
         case ValueType::Extended: {
             const auto bytes = Take(10, "an Extended value");
             std::copy(bytes.begin(), bytes.end(), value.extended);
             break;
         }
-        case ValueType::String: value.bytes = ShortString("a string value"); break;
-        case ValueType::Ident: value.bytes = Name("the identifier value", true); break;
-        case ValueType::Binary: value.bytes = Bytes(Unsigned(4, "the length of binary data"), "binary data"); break;
-        case ValueType::Set: value.set = ReadSet(); break;
-        case ValueType::LString: value.bytes = Bytes(Unsigned(4, "the length of a long string"), "a long string value"); break;
-        case ValueType::Collection: value.items = ReadCollection(); break;
-        case ValueType::Single: value.real = Fixed<float>("a Single value"); break;
-        case ValueType::Currency: value.integer = Fixed<std::int64_t>("a Currency value"); break;
-        case ValueType::Date: value.real = Fixed<double>("a Date value"); break;
-        case ValueType::Double: value.real = Fixed<double>("a Double value"); break;
-        case ValueType::WString: value.wide = ReadWide(); break;
-        case ValueType::UTF8String: value.bytes = Bytes(Unsigned(4, "the length of a UTF-8 string"), "a UTF-8 string value"); break;
+        case ValueType::String:
+            value.bytes = ShortString("a string value");
+            break;
+        case ValueType::Ident:
+            value.bytes = Name("the identifier value", true);
+            break;
+        case ValueType::Binary:
+            value.bytes = Bytes(Unsigned(4, "the length of binary data"), "binary data");
+            break;
+        case ValueType::Set:
+            value.set = ReadSet();
+            break;
+        case ValueType::LString:
+            value.bytes = Bytes(Unsigned(4, "the length of a long string"), "a long string value");
+            break;
+        case ValueType::Collection:
+            value.items = ReadCollection();
+            break;
+        case ValueType::Single:
+            value.real = Fixed<float>("a Single value");
+            break;
+        case ValueType::Currency:
+            value.integer = Fixed<std::int64_t>("a Currency value");
+            break;
+        case ValueType::Date:
+            value.real = Fixed<double>("a Date value");
+            break;
+        case ValueType::Double:
+            value.real = Fixed<double>("a Double value");
+            break;
+        case ValueType::WString:
+            value.wide = ReadWide();
+            break;
+        case ValueType::UTF8String:
+            value.bytes = Bytes(Unsigned(4, "the length of a UTF-8 string"), "a UTF-8 string value");
+            break;
         default:
             Fail("unknown value tag " + Hex(static_cast<std::uint8_t>(value.type)) + " in " + std::string(what));
         }

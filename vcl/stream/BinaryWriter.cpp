@@ -49,8 +49,8 @@ private:
     void ShortString(std::string_view text, std::string_view what)
     {
         if (text.size() > MaxShortString)
-            throw Exception(std::string(what) + " \"" + std::string(text.substr(0, 40))
-                            + "...\" is longer than 255 bytes and cannot be written");
+            throw Exception(std::string(what) + " \"" + std::string(text.substr(0, 40)) +
+                            "...\" is longer than 255 bytes and cannot be written");
         Byte(static_cast<std::uint8_t>(text.size()));
         Raw(text);
     }
@@ -58,8 +58,7 @@ private:
     void Length(std::size_t size, std::string_view what)
     {
         if (size > UINT32_MAX)
-            throw Exception(std::string(what) + " of " + std::to_string(size)
-                            + " is too long for a form stream");
+            throw Exception(std::string(what) + " of " + std::to_string(size) + " is too long for a form stream");
         Little(size, 4);
     }
 
@@ -71,8 +70,8 @@ private:
                 WriteInteger(object.childPos.value_or(0));
         }
         if (object.className.size() > MaxClassName)
-            throw Exception("the class name \"" + object.className.substr(0, 40) + "...\" is longer than "
-                            + std::to_string(MaxClassName) + " bytes and cannot be written");
+            throw Exception("the class name \"" + object.className.substr(0, 40) + "...\" is longer than " +
+                            std::to_string(MaxClassName) + " bytes and cannot be written");
         ShortString(object.className, "the class name");
         ShortString(object.name, "the object name");
         WriteProperties(object.properties);
@@ -96,8 +95,10 @@ private:
     {
         const ValueType type = SmallestIntegerType(value);
         Tag(type);
-        Little(static_cast<std::uint64_t>(value),
-               type == ValueType::Int8 ? 1 : type == ValueType::Int16 ? 2 : type == ValueType::Int32 ? 4 : 8);
+        Little(static_cast<std::uint64_t>(value), type == ValueType::Int8    ? 1
+                                                  : type == ValueType::Int16 ? 2
+                                                  : type == ValueType::Int32 ? 4
+                                                                             : 8);
     }
 
     void WriteString8(const std::string& bytes)
@@ -114,10 +115,14 @@ private:
 
     void WriteIdent(const std::string& name)
     {
-        if (name == "True") Tag(ValueType::True);
-        else if (name == "False") Tag(ValueType::False);
-        else if (name == "nil") Tag(ValueType::Nil);
-        else if (name == "Null") Tag(ValueType::Null);
+        if (name == "True")
+            Tag(ValueType::True);
+        else if (name == "False")
+            Tag(ValueType::False);
+        else if (name == "nil")
+            Tag(ValueType::Nil);
+        else if (name == "Null")
+            Tag(ValueType::Null);
         else {
             Tag(ValueType::Ident);
             ShortString(name, "the identifier");
@@ -131,12 +136,15 @@ private:
         if (IsString8Type(value.type))
             return WriteString8(value.bytes);
         switch (value.type) {
-        case ValueType::Ident: return WriteIdent(value.bytes);
+        case ValueType::Ident:
+            return WriteIdent(value.bytes);
         case ValueType::Null:
         case ValueType::False:
         case ValueType::True:
-        case ValueType::Nil: return Tag(value.type);
-        case ValueType::List: return WriteList(value.list);
+        case ValueType::Nil:
+            return Tag(value.type);
+        case ValueType::List:
+            return WriteList(value.list);
         case ValueType::Extended:
             Tag(value.type);
             out_.insert(out_.end(), std::begin(value.extended), std::end(value.extended));
@@ -151,11 +159,18 @@ private:
             for (const std::string& element : value.set)
                 ShortString(element, "a set element");
             return Byte(0);
-        case ValueType::Collection: return WriteCollection(value.items);
-        case ValueType::Single: Tag(value.type); return Bits(static_cast<float>(value.real));
-        case ValueType::Currency: Tag(value.type); return Little(static_cast<std::uint64_t>(value.integer), 8);
+        case ValueType::Collection:
+            return WriteCollection(value.items);
+        case ValueType::Single:
+            Tag(value.type);
+            return Bits(static_cast<float>(value.real));
+        case ValueType::Currency:
+            Tag(value.type);
+            return Little(static_cast<std::uint64_t>(value.integer), 8);
         case ValueType::Date:
-        case ValueType::Double: Tag(value.type); return Bits(value.real);
+        case ValueType::Double:
+            Tag(value.type);
+            return Bits(value.real);
         case ValueType::WString:
             Tag(value.type);
             Length(value.wide.size(), "a wide string");
@@ -163,8 +178,8 @@ private:
                 Little(unit, 2);
             return;
         default:
-            throw Exception("value tag " + std::to_string(static_cast<int>(value.type))
-                            + " is not a form-stream tag and cannot be written");
+            throw Exception("value tag " + std::to_string(static_cast<int>(value.type)) +
+                            " is not a form-stream tag and cannot be written");
         }
     }
 
@@ -197,9 +212,6 @@ private:
 
 } // namespace
 
-std::vector<std::uint8_t> WriteBinary(const Object& root)
-{
-    return BinaryWriter().Finish(root);
-}
+std::vector<std::uint8_t> WriteBinary(const Object& root) { return BinaryWriter().Finish(root); }
 
 } // namespace vcl::stream

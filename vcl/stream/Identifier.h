@@ -11,10 +11,7 @@ inline bool IsIdentifierStart(unsigned char c)
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c >= 0x80;
 }
 
-inline bool IsIdentifierChar(unsigned char c)
-{
-    return IsIdentifierStart(c) || (c >= '0' && c <= '9');
-}
+inline bool IsIdentifierChar(unsigned char c) { return IsIdentifierStart(c) || (c >= '0' && c <= '9'); }
 
 // Dotted names ("Font.Height", "Form2.Button1") are identifiers joined by dots.
 inline bool IsDottedIdentifier(std::string_view name)

@@ -54,8 +54,8 @@ std::string SpellFloat(Float value, char suffix)
 std::string SpellCurrency(std::int64_t scaled)
 {
     const bool negative = scaled < 0;
-    const std::uint64_t magnitude = negative ? 0 - static_cast<std::uint64_t>(scaled)
-                                             : static_cast<std::uint64_t>(scaled);
+    const std::uint64_t magnitude =
+        negative ? 0 - static_cast<std::uint64_t>(scaled) : static_cast<std::uint64_t>(scaled);
     std::string fraction = std::to_string(magnitude % CurrencyScale + CurrencyScale).substr(1);
     while (fraction.size() > 1 && fraction.back() == '0')
         fraction.pop_back();
@@ -74,8 +74,7 @@ std::string SpellExtended(const ExtendedBytes& bytes)
     throw std::invalid_argument("\"" + std::string(lexeme) + "\" " + std::string(why));
 }
 
-void ParseHexBytes(std::string_view lexeme, std::string_view digits, std::uint8_t* littleEndian,
-                   std::size_t size)
+void ParseHexBytes(std::string_view lexeme, std::string_view digits, std::uint8_t* littleEndian, std::size_t size)
 {
     for (std::size_t i = 0; i < size; ++i) {
         unsigned byte = 0;
@@ -156,12 +155,18 @@ bool IsPlainInteger(std::string_view body)
 std::string SpellNumber(const Value& value)
 {
     switch (value.type) {
-    case ValueType::Extended: return SpellExtended(value.extended);
-    case ValueType::Single: return SpellFloat(static_cast<float>(value.real), 's');
-    case ValueType::Double: return SpellFloat(value.real, 'r');
-    case ValueType::Date: return SpellFloat(value.real, 'd');
-    case ValueType::Currency: return SpellCurrency(value.integer);
-    default: return std::to_string(value.integer);
+    case ValueType::Extended:
+        return SpellExtended(value.extended);
+    case ValueType::Single:
+        return SpellFloat(static_cast<float>(value.real), 's');
+    case ValueType::Double:
+        return SpellFloat(value.real, 'r');
+    case ValueType::Date:
+        return SpellFloat(value.real, 'd');
+    case ValueType::Currency:
+        return SpellCurrency(value.integer);
+    default:
+        return std::to_string(value.integer);
     }
 }
 

@@ -24,8 +24,8 @@ std::string Narrow(const SpelledString& text)
     bytes.reserve(text.codes.size());
     for (std::uint32_t code : text.codes) {
         if (code > 255)
-            throw std::invalid_argument("the code #" + std::to_string(code) + " does not fit an "
-                                        + (text.mark.empty() ? "8-bit" : text.mark) + " string");
+            throw std::invalid_argument("the code #" + std::to_string(code) + " does not fit an " +
+                                        (text.mark.empty() ? "8-bit" : text.mark) + " string");
         bytes += static_cast<char>(code);
     }
     return bytes;
@@ -57,7 +57,8 @@ std::vector<std::string> SpellPieces(const SpelledString& text, std::size_t maxW
     bool quoted = false;
     for (std::uint32_t code : text.codes) {
         const std::string spelled = !IsPrintable(code) ? "#" + std::to_string(code)
-                                    : code == '\'' ? "''" : std::string(1, static_cast<char>(code));
+                                    : code == '\''     ? "''"
+                                                       : std::string(1, static_cast<char>(code));
         const bool opens = IsPrintable(code) && !quoted;
         const std::size_t needed = spelled.size() + (opens ? 2 : 1);
         if (pieces.back().size() > text.mark.size() && pieces.back().size() + needed > maxWidth) {
@@ -85,8 +86,7 @@ Value StringValue(const SpelledString& text)
         value.type = ValueType::WString;
         for (std::uint32_t code : text.codes) {
             if (code > 0xFFFF)
-                throw std::invalid_argument("the code #" + std::to_string(code)
-                                            + " is larger than a UTF-16 unit");
+                throw std::invalid_argument("the code #" + std::to_string(code) + " is larger than a UTF-16 unit");
             value.wide += static_cast<char16_t>(code);
         }
         return value;

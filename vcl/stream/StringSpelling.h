@@ -31,9 +31,6 @@ std::vector<std::string> SpellPieces(const SpelledString& text, std::size_t maxW
 // Throws std::invalid_argument when a code does not fit the marked type.
 Value StringValue(const SpelledString& text);
 
-inline bool IsStringMark(std::string_view word)
-{
-    return word == "ansi" || word == "wide" || word == "utf8";
-}
+inline bool IsStringMark(std::string_view word) { return word == "ansi" || word == "wide" || word == "utf8"; }
 
 } // namespace vcl::stream

@@ -14,16 +14,18 @@ bool IsAlnum(char c) { return IsIdentifierChar(static_cast<unsigned char>(c)); }
 
 int HexValue(char c)
 {
-    if (IsDigit(c)) return c - '0';
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (IsDigit(c))
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
     return -1;
 }
 
 } // namespace
 
-TextLexer::TextLexer(std::string_view text, std::string_view fileName)
-    : text_(text), fileName_(fileName)
+TextLexer::TextLexer(std::string_view text, std::string_view fileName) : text_(text), fileName_(fileName)
 {
     if (text_.starts_with("\xEF\xBB\xBF"))
         pos_ = 3;
@@ -34,10 +36,7 @@ void TextLexer::Fail(int line, const std::string& what) const
     throw EReadError(fileName_ + ", line " + std::to_string(line) + ": " + what);
 }
 
-char TextLexer::At(std::size_t offset) const
-{
-    return pos_ + offset < text_.size() ? text_[pos_ + offset] : '\0';
-}
+char TextLexer::At(std::size_t offset) const { return pos_ + offset < text_.size() ? text_[pos_ + offset] : '\0'; }
 
 void TextLexer::SkipSpace()
 {

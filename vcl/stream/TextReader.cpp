@@ -17,10 +17,7 @@ namespace {
 
 class TextReader {
 public:
-    TextReader(std::string_view text, std::string_view fileName) : lexer_(text, fileName)
-    {
-        Advance();
-    }
+    TextReader(std::string_view text, std::string_view fileName) : lexer_(text, fileName) { Advance(); }
 
     Object ReadFile()
     {
@@ -49,10 +46,14 @@ private:
     std::string Describe() const
     {
         switch (token_.kind) {
-        case TokenKind::End: return "the end of the file";
-        case TokenKind::String: return "a string";
-        case TokenKind::Binary: return "binary data";
-        default: return "\"" + token_.text + "\"";
+        case TokenKind::End:
+            return "the end of the file";
+        case TokenKind::String:
+            return "a string";
+        case TokenKind::Binary:
+            return "binary data";
+        default:
+            return "\"" + token_.text + "\"";
         }
     }
 
@@ -171,8 +172,10 @@ private:
     Value ReadValue()
     {
         switch (token_.kind) {
-        case TokenKind::Number: return ReadNumber();
-        case TokenKind::String: return ReadString();
+        case TokenKind::Number:
+            return ReadNumber();
+        case TokenKind::String:
+            return ReadString();
         case TokenKind::Word:
             if (IsKeyword())
                 break;
@@ -199,10 +202,14 @@ private:
     Value ReadWordValue()
     {
         Value value;
-        if (token_.text == "True") value.type = ValueType::True;
-        else if (token_.text == "False") value.type = ValueType::False;
-        else if (token_.text == "nil") value.type = ValueType::Nil;
-        else if (token_.text == "Null") value.type = ValueType::Null;
+        if (token_.text == "True")
+            value.type = ValueType::True;
+        else if (token_.text == "False")
+            value.type = ValueType::False;
+        else if (token_.text == "nil")
+            value.type = ValueType::Nil;
+        else if (token_.text == "Null")
+            value.type = ValueType::Null;
         else {
             value.type = ValueType::Ident;
             value.bytes = TakeName("an identifier", true);
@@ -291,9 +298,6 @@ private:
 
 } // namespace
 
-Object ParseText(std::string_view text, std::string_view fileName)
-{
-    return TextReader(text, fileName).ReadFile();
-}
+Object ParseText(std::string_view text, std::string_view fileName) { return TextReader(text, fileName).ReadFile(); }
 
 } // namespace vcl::stream

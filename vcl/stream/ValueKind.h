@@ -10,14 +10,10 @@ namespace vcl::stream {
 
 inline bool IsIntegerType(ValueType type)
 {
-    return type == ValueType::Int8 || type == ValueType::Int16 || type == ValueType::Int32
-        || type == ValueType::Int64;
+    return type == ValueType::Int8 || type == ValueType::Int16 || type == ValueType::Int32 || type == ValueType::Int64;
 }
 
-inline bool IsString8Type(ValueType type)
-{
-    return type == ValueType::String || type == ValueType::LString;
-}
+inline bool IsString8Type(ValueType type) { return type == ValueType::String || type == ValueType::LString; }
 
 // The smallest tag that holds the value, as the stream stores integers.
 inline ValueType SmallestIntegerType(std::int64_t value)

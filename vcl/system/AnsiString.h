@@ -19,7 +19,11 @@ public:
     int Length() const noexcept { return static_cast<int>(bytes_.size()); }
     bool IsEmpty() const noexcept { return bytes_.empty(); }
 
-    AnsiString& operator+=(const AnsiString& other) { bytes_ += other.bytes_; return *this; }
+    AnsiString& operator+=(const AnsiString& other)
+    {
+        bytes_ += other.bytes_;
+        return *this;
+    }
     friend AnsiString operator+(AnsiString left, const AnsiString& right) { return left += right; }
     friend bool operator==(const AnsiString&, const AnsiString&) = default;
     friend std::strong_ordering operator<=>(const AnsiString&, const AnsiString&) = default;

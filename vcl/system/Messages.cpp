@@ -3,10 +3,7 @@
 namespace vcl::msg {
 namespace {
 
-std::string Quoted(std::string_view text)
-{
-    return "\"" + std::string(text) + "\"";
-}
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
 
 std::string Str(std::string_view text) { return std::string(text); }
 
@@ -73,20 +70,14 @@ std::string FormPlace(std::string_view form, std::string_view component, std::st
     return place;
 }
 
-std::string InForm(std::string_view place, std::string_view what)
-{
-    return Str(place) + ": " + Str(what);
-}
+std::string InForm(std::string_view place, std::string_view what) { return Str(place) + ": " + Str(what); }
 
 std::string WrongFormClass(std::string_view described, std::string_view expected)
 {
     return "the stream describes a " + Str(described) + ", not a " + Str(expected);
 }
 
-std::string NoComponentKind(std::string_view className)
-{
-    return "there is no component kind named " + Str(className);
-}
+std::string NoComponentKind(std::string_view className) { return "there is no component kind named " + Str(className); }
 
 std::string UnnamedComponent(std::string_view className)
 {
@@ -110,15 +101,9 @@ std::string PropertyHoldsNoObject(std::string_view subProperty)
 
 std::string PropertyOfAnotherKind() { return "the property belongs to another kind of object"; }
 
-std::string NoSuchHandler(std::string_view handler)
-{
-    return "the form has no handler named " + Quoted(handler);
-}
+std::string NoSuchHandler(std::string_view handler) { return "the form has no handler named " + Quoted(handler); }
 
-std::string NoComponentNamed(std::string_view name)
-{
-    return "there is no component named " + Quoted(name);
-}
+std::string NoComponentNamed(std::string_view name) { return "there is no component named " + Quoted(name); }
 
 std::string WrongLinkKind(std::string_view linked)
 {

@@ -41,15 +41,9 @@ void EntryModel::SetFolderIcons(QIcon closed, QIcon open)
     openIcon_ = std::move(open);
 }
 
-int EntryModel::rowCount(const QModelIndex& parent) const
-{
-    return parent.isValid() ? 0 : shown_;
-}
+int EntryModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shown_; }
 
-bool EntryModel::canFetchMore(const QModelIndex& parent) const
-{
-    return !parent.isValid() && shown_ < Count();
-}
+bool EntryModel::canFetchMore(const QModelIndex& parent) const { return !parent.isValid() && shown_ < Count(); }
 
 void EntryModel::fetchMore(const QModelIndex& parent)
 {

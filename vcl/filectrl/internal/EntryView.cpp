@@ -47,10 +47,7 @@ void EntryView::SetItemHeight(int height)
     doItemsLayout();
 }
 
-int EntryView::ItemHeight() const noexcept
-{
-    return delegate_->itemHeight;
-}
+int EntryView::ItemHeight() const noexcept { return delegate_->itemHeight; }
 
 void EntryView::keyPressEvent(QKeyEvent* event)
 {

@@ -32,14 +32,8 @@ QIcon Folder(bool open)
 
 } // namespace
 
-QIcon ClosedFolderIcon()
-{
-    return Folder(false);
-}
+QIcon ClosedFolderIcon() { return Folder(false); }
 
-QIcon OpenFolderIcon()
-{
-    return Folder(true);
-}
+QIcon OpenFolderIcon() { return Folder(true); }
 
 } // namespace vcl

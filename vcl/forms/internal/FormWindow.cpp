@@ -14,10 +14,7 @@ FormWindow::FormWindow() : layout_(new QVBoxLayout(this)), client_(new QWidget(t
     setAutoFillBackground(true);
 }
 
-void FormWindow::SetMenuBar(QMenuBar* bar)
-{
-    layout_->setMenuBar(bar);
-}
+void FormWindow::SetMenuBar(QMenuBar* bar) { layout_->setMenuBar(bar); }
 
 void FormWindow::SetOuterGeometry(const QRect& outer)
 {
@@ -28,8 +25,8 @@ void FormWindow::SetOuterGeometry(const QRect& outer)
 QMargins FormWindow::FrameMargins() const
 {
     QRect frame = frameGeometry(), inner = geometry();
-    return {inner.left() - frame.left(), inner.top() - frame.top(),
-            frame.right() - inner.right(), frame.bottom() - inner.bottom()};
+    return {inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+            frame.bottom() - inner.bottom()};
 }
 
 void FormWindow::Fit()
