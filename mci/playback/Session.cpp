@@ -90,14 +90,16 @@ void Session::Stop()
     mode_ = Mode::Stopped;
 }
 
-void Session::Seek(std::int64_t frame)
+void Session::Seek(std::int64_t asked)
 {
     Lock lock(mutex_);
     HaltOutput();
-    frame = std::clamp<std::int64_t>(frame, 0, length_frames_);
-    at_end_ = frame >= length_frames_;
-    if (at_end_)
+    const std::int64_t frame = std::clamp<std::int64_t>(asked, 0, length_frames_);
+    if (frame >= length_frames_)
         mode_ = Mode::Stopped;
+    // At the end the position follows the length as a scan corrects it. The
+    // start stays the start, also while a length still unknown is 0.
+    at_end_ = asked >= length_frames_ && asked > 0;
     seek_target_ = frame;
     ++seeks_;
     drained_at_.reset();

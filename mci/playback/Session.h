@@ -32,7 +32,7 @@ public:
     void Pause();
     void Resume();
     void Stop();
-    void Seek(std::int64_t frame);
+    void Seek(std::int64_t asked); // a frame; past the length is the end
 
     Mode CurrentMode() const;
     Format PcmFormat() const { return format_; }

@@ -127,6 +127,29 @@ TEST(Length, OfAnOpusStreamCutShortIsCountedByAScan)
         << player.LengthMs() << " ms, the stream decodes to " << Ms(static_cast<std::size_t>(decoded), 48000);
 }
 
+// A FLAC that gives no sample count has length 0 until its scan ends, so
+// Next and Prev meanwhile both land on 0. Once the length arrives, Prev's
+// start is still the start and Next's end is the new end.
+TEST(Length, PositionsTakenBeforeTheScanEndsStayWhereTheyWereAsked)
+{
+    ts::TempDir dir;
+    const auto flac =
+        ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
+    const auto lengthless = ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac");
+    for (const bool to_end : {false, true}) {
+        SCOPED_TRACE(to_end ? "Next" : "Next, then Prev");
+        mci::Player player(nullptr,
+                           std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
+        player.Open(lengthless.string());
+        player.SeekToEnd();
+        if (!to_end)
+            player.SeekToStart();
+        ASSERT_EQ(player.LengthMs(), 0) << "the scan ended before the position could be taken";
+        ASSERT_TRUE(WaitUntil([&] { return player.LengthMs() > 0; }));
+        EXPECT_EQ(player.PositionMs(), to_end ? player.LengthMs() : 0);
+    }
+}
+
 TEST(Length, AHeaderCountTheBytesCannotHoldIsNotBelieved)
 {
     ts::TempDir dir;

@@ -60,6 +60,17 @@ fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const 
     return WriteBytes(dir, name, bytes);
 }
 
+fs::path MakeFlacWithoutLength(const fs::path& flac, const fs::path& dir, const std::string& name)
+{
+    auto bytes = ReadBytes(flac);
+    // STREAMINFO follows "fLaC" and its block header; its sample count is the
+    // low 36 bits of the eight bytes after the frame sizes.
+    constexpr std::size_t kCount = 4 + 4 + 10;
+    bytes.at(kCount + 3) &= 0xF0;
+    std::fill(bytes.begin() + kCount + 4, bytes.begin() + kCount + 8, 0);
+    return WriteBytes(dir, name, bytes);
+}
+
 fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std::string& name)
 {
     auto bytes = ReadBytes(ogg);

@@ -56,6 +56,9 @@ fs::path MakeOverwrittenMiddle(const fs::path& mp3, const fs::path& dir, const s
 // its metadata (STREAMINFO still promises every sample), and a copy of an Ogg
 // Vorbis file cut before its first audio page (its headers complete).
 fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const std::string& name);
+// A copy of a FLAC whose STREAMINFO gives no sample count, as an encoder
+// writing to a pipe leaves it: nothing tells the length but the frames.
+fs::path MakeFlacWithoutLength(const fs::path& flac, const fs::path& dir, const std::string& name);
 fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std::string& name);
 // A copy of `file` cut to `fraction` of its size.
 fs::path MakeCutShort(const fs::path& file, const fs::path& dir, const std::string& name, double fraction);
