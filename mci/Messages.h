@@ -11,7 +11,7 @@
 // mci keeps its own table rather than handing bare facts up for the
 // component library to word: mci knows nothing above it, its messages are
 // complete where they are raised, and its tests check the words the user
-// will read. Error::kind() is there for callers that react to a fault; the
+// will read. Error::Kind() is there for callers that react to a fault; the
 // text is only ever shown.
 
 namespace mci::msg {
