@@ -58,32 +58,21 @@ std::string DescribeValue(const Value& value)
     case ValueType::Int8:
     case ValueType::Int16:
     case ValueType::Int32:
-    case ValueType::Int64:
-        return "the number " + std::to_string(value.integer);
+    case ValueType::Int64: return "the number " + std::to_string(value.integer);
     case ValueType::String:
     case ValueType::LString:
     case ValueType::UTF8String:
-    case ValueType::WString:
-        return "a string";
-    case ValueType::Ident:
-        return "the identifier " + value.bytes;
+    case ValueType::WString: return "a string";
+    case ValueType::Ident: return "the identifier " + value.bytes;
     case ValueType::True:
-    case ValueType::False:
-        return "a boolean";
-    case ValueType::Set:
-        return "a set";
-    case ValueType::List:
-        return "a list";
-    case ValueType::Collection:
-        return "a collection";
-    case ValueType::Binary:
-        return "binary data";
-    case ValueType::Nil:
-        return "nil";
-    case ValueType::Null:
-        return "Null";
-    default:
-        return "a floating-point number";
+    case ValueType::False: return "a boolean";
+    case ValueType::Set: return "a set";
+    case ValueType::List: return "a list";
+    case ValueType::Collection: return "a collection";
+    case ValueType::Binary: return "binary data";
+    case ValueType::Nil: return "nil";
+    case ValueType::Null: return "Null";
+    default: return "a floating-point number";
     }
 }
 
@@ -93,10 +82,8 @@ std::int64_t AsInteger(const Value& value)
     case ValueType::Int8:
     case ValueType::Int16:
     case ValueType::Int32:
-    case ValueType::Int64:
-        return value.integer;
-    default:
-        Expected("a whole number", value);
+    case ValueType::Int64: return value.integer;
+    default: Expected("a whole number", value);
     }
 }
 
@@ -114,12 +101,9 @@ AnsiString AsString(const Value& value)
     switch (value.type) {
     case ValueType::String:
     case ValueType::LString:
-    case ValueType::UTF8String:
-        return AnsiString(value.bytes);
-    case ValueType::WString:
-        return AnsiString(WideToUtf8(value.wide));
-    default:
-        Expected("a string", value);
+    case ValueType::UTF8String: return AnsiString(value.bytes);
+    case ValueType::WString: return AnsiString(WideToUtf8(value.wide));
+    default: Expected("a string", value);
     }
 }
 

@@ -14,15 +14,11 @@ namespace {
 EntryKind KindOf(int dirFd, const dirent& entry)
 {
     switch (entry.d_type) {
-    case DT_DIR:
-        return EntryKind::Directory;
-    case DT_REG:
-        return EntryKind::File;
+    case DT_DIR: return EntryKind::Directory;
+    case DT_REG: return EntryKind::File;
     case DT_LNK:
-    case DT_UNKNOWN:
-        break;
-    default:
-        return EntryKind::Other;
+    case DT_UNKNOWN: break;
+    default: return EntryKind::Other;
     }
     struct stat info {};
     if (fstatat(dirFd, entry.d_name, &info, 0) != 0)

@@ -36,12 +36,9 @@ struct ListingRule {
     bool AdmitsKind(EntryKind kind, ReadOnly&& readOnly) const
     {
         switch (kind) {
-        case EntryKind::Directory:
-            return kinds & ftDirectory;
-        case EntryKind::File:
-            return (kinds & (ftNormal | ftArchive)) || ((kinds & ftReadOnly) && readOnly());
-        case EntryKind::Other:
-            return kinds & ftSystem;
+        case EntryKind::Directory: return kinds & ftDirectory;
+        case EntryKind::File: return (kinds & (ftNormal | ftArchive)) || ((kinds & ftReadOnly) && readOnly());
+        case EntryKind::Other: return kinds & ftSystem;
         }
         return false;
     }

@@ -32,22 +32,14 @@ QColor ToQColor(TColor color, const QWidget& widget)
         return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
     const QPalette& palette = widget.palette();
     switch (color & 0xFF) {
-    case 5:
-        return palette.color(QPalette::Base);
-    case 8:
-        return palette.color(QPalette::WindowText);
-    case 13:
-        return palette.color(QPalette::Highlight);
-    case 14:
-        return palette.color(QPalette::HighlightedText);
-    case 16:
-        return palette.color(QPalette::Dark);
-    case 17:
-        return palette.color(QPalette::PlaceholderText);
-    case 18:
-        return palette.color(QPalette::ButtonText);
-    default:
-        return palette.color(QPalette::Button);
+    case 5: return palette.color(QPalette::Base);
+    case 8: return palette.color(QPalette::WindowText);
+    case 13: return palette.color(QPalette::Highlight);
+    case 14: return palette.color(QPalette::HighlightedText);
+    case 16: return palette.color(QPalette::Dark);
+    case 17: return palette.color(QPalette::PlaceholderText);
+    case 18: return palette.color(QPalette::ButtonText);
+    default: return palette.color(QPalette::Button);
     }
 }
 

@@ -6,18 +6,13 @@ TButtonSet ButtonsForMode(TMPModes mode)
 {
     constexpr TButtonSet seek = ButtonBit(btNext) | ButtonBit(btPrev);
     switch (mode) {
-    case mpNotReady:
-        return 0;
+    case mpNotReady: return 0;
     case mpStopped:
-    case mpOpen:
-        return ButtonBit(btPlay) | seek;
-    case mpPlaying:
-        return ButtonBit(btPause) | ButtonBit(btStop) | seek;
-    case mpPaused:
-        return ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | seek;
+    case mpOpen: return ButtonBit(btPlay) | seek;
+    case mpPlaying: return ButtonBit(btPause) | ButtonBit(btStop) | seek;
+    case mpPaused: return ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | seek;
     case mpRecording:
-    case mpSeeking:
-        return ButtonBit(btStop);
+    case mpSeeking: return ButtonBit(btStop);
     }
     return 0;
 }

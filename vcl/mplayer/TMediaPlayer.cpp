@@ -136,24 +136,15 @@ void TMediaPlayer::Eject()
 void TMediaPlayer::Click(TMPBtnType button)
 {
     switch (button) {
-    case btPlay:
-        return Play();
-    case btPause:
-        return Pause();
-    case btStop:
-        return Stop();
-    case btNext:
-        return Next();
-    case btPrev:
-        return Previous();
-    case btStep:
-        return Step();
-    case btBack:
-        return Back();
-    case btRecord:
-        return StartRecording();
-    case btEject:
-        return Eject();
+    case btPlay: return Play();
+    case btPause: return Pause();
+    case btStop: return Stop();
+    case btNext: return Next();
+    case btPrev: return Previous();
+    case btStep: return Step();
+    case btBack: return Back();
+    case btRecord: return StartRecording();
+    case btEject: return Eject();
     }
 }
 
@@ -168,14 +159,10 @@ TButtonSet TMediaPlayer::PressableButtons() const noexcept { return visible_ & b
 TMPModes TMediaPlayer::Mode() const
 {
     switch (player_->CurrentMode()) {
-    case mci::Mode::NotReady:
-        return mpNotReady;
-    case mci::Mode::Stopped:
-        return mpStopped;
-    case mci::Mode::Playing:
-        return mpPlaying;
-    case mci::Mode::Paused:
-        return mpPaused;
+    case mci::Mode::NotReady: return mpNotReady;
+    case mci::Mode::Stopped: return mpStopped;
+    case mci::Mode::Playing: return mpPlaying;
+    case mci::Mode::Paused: return mpPaused;
     }
     return mpNotReady;
 }

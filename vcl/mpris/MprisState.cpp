@@ -14,12 +14,9 @@ namespace {
 QString StatusOf(TMPModes mode)
 {
     switch (mode) {
-    case mpPlaying:
-        return QStringLiteral("Playing");
-    case mpPaused:
-        return QStringLiteral("Paused");
-    default:
-        return QStringLiteral("Stopped");
+    case mpPlaying: return QStringLiteral("Playing");
+    case mpPaused: return QStringLiteral("Paused");
+    default: return QStringLiteral("Stopped");
     }
 }
 

@@ -217,66 +217,34 @@ private:
         case ValueType::Null:
         case ValueType::False:
         case ValueType::True:
-        case ValueType::Nil:
-            break;
-        case ValueType::List:
-            value.list = ReadList();
-            break;
-        case ValueType::Int8:
-            value.integer = Fixed<std::int8_t>("an Int8 value");
-            break;
-        case ValueType::Int16:
-            value.integer = Fixed<std::int16_t>("an Int16 value");
-            break;
-        case ValueType::Int32:
-            value.integer = Fixed<std::int32_t>("an Int32 value");
-            break;
-        case ValueType::Int64:
-            value.integer = Fixed<std::int64_t>("an Int64 value");
-            break;
+        case ValueType::Nil: break;
+        case ValueType::List: value.list = ReadList(); break;
+        case ValueType::Int8: value.integer = Fixed<std::int8_t>("an Int8 value"); break;
+        case ValueType::Int16: value.integer = Fixed<std::int16_t>("an Int16 value"); break;
+        case ValueType::Int32: value.integer = Fixed<std::int32_t>("an Int32 value"); break;
+        case ValueType::Int64: value.integer = Fixed<std::int64_t>("an Int64 value"); break;
         case ValueType::Extended: {
             const auto bytes = Take(10, "an Extended value");
             std::copy(bytes.begin(), bytes.end(), value.extended);
             break;
         }
-        case ValueType::String:
-            value.bytes = ShortString("a string value");
-            break;
-        case ValueType::Ident:
-            value.bytes = Name("the identifier value", true);
-            break;
-        case ValueType::Binary:
-            value.bytes = Bytes(Unsigned(4, "the length of binary data"), "binary data");
-            break;
-        case ValueType::Set:
-            value.set = ReadSet();
-            break;
+        case ValueType::String: value.bytes = ShortString("a string value"); break;
+        case ValueType::Ident: value.bytes = Name("the identifier value", true); break;
+        case ValueType::Binary: value.bytes = Bytes(Unsigned(4, "the length of binary data"), "binary data"); break;
+        case ValueType::Set: value.set = ReadSet(); break;
         case ValueType::LString:
             value.bytes = Bytes(Unsigned(4, "the length of a long string"), "a long string value");
             break;
-        case ValueType::Collection:
-            value.items = ReadCollection();
-            break;
-        case ValueType::Single:
-            value.real = Fixed<float>("a Single value");
-            break;
-        case ValueType::Currency:
-            value.integer = Fixed<std::int64_t>("a Currency value");
-            break;
-        case ValueType::Date:
-            value.real = Fixed<double>("a Date value");
-            break;
-        case ValueType::Double:
-            value.real = Fixed<double>("a Double value");
-            break;
-        case ValueType::WString:
-            value.wide = ReadWide();
-            break;
+        case ValueType::Collection: value.items = ReadCollection(); break;
+        case ValueType::Single: value.real = Fixed<float>("a Single value"); break;
+        case ValueType::Currency: value.integer = Fixed<std::int64_t>("a Currency value"); break;
+        case ValueType::Date: value.real = Fixed<double>("a Date value"); break;
+        case ValueType::Double: value.real = Fixed<double>("a Double value"); break;
+        case ValueType::WString: value.wide = ReadWide(); break;
         case ValueType::UTF8String:
             value.bytes = Bytes(Unsigned(4, "the length of a UTF-8 string"), "a UTF-8 string value");
             break;
-        default:
-            Fail("unknown value tag " + Hex(static_cast<std::uint8_t>(value.type)) + " in " + std::string(what));
+        default: Fail("unknown value tag " + Hex(static_cast<std::uint8_t>(value.type)) + " in " + std::string(what));
         }
         return value;
     }

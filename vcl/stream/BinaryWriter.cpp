@@ -136,15 +136,12 @@ private:
         if (IsString8Type(value.type))
             return WriteString8(value.bytes);
         switch (value.type) {
-        case ValueType::Ident:
-            return WriteIdent(value.bytes);
+        case ValueType::Ident: return WriteIdent(value.bytes);
         case ValueType::Null:
         case ValueType::False:
         case ValueType::True:
-        case ValueType::Nil:
-            return Tag(value.type);
-        case ValueType::List:
-            return WriteList(value.list);
+        case ValueType::Nil: return Tag(value.type);
+        case ValueType::List: return WriteList(value.list);
         case ValueType::Extended:
             Tag(value.type);
             out_.insert(out_.end(), std::begin(value.extended), std::end(value.extended));
@@ -159,18 +156,11 @@ private:
             for (const std::string& element : value.set)
                 ShortString(element, "a set element");
             return Byte(0);
-        case ValueType::Collection:
-            return WriteCollection(value.items);
-        case ValueType::Single:
-            Tag(value.type);
-            return Bits(static_cast<float>(value.real));
-        case ValueType::Currency:
-            Tag(value.type);
-            return Little(static_cast<std::uint64_t>(value.integer), 8);
+        case ValueType::Collection: return WriteCollection(value.items);
+        case ValueType::Single: Tag(value.type); return Bits(static_cast<float>(value.real));
+        case ValueType::Currency: Tag(value.type); return Little(static_cast<std::uint64_t>(value.integer), 8);
         case ValueType::Date:
-        case ValueType::Double:
-            Tag(value.type);
-            return Bits(value.real);
+        case ValueType::Double: Tag(value.type); return Bits(value.real);
         case ValueType::WString:
             Tag(value.type);
             Length(value.wide.size(), "a wide string");

@@ -155,18 +155,12 @@ bool IsPlainInteger(std::string_view body)
 std::string SpellNumber(const Value& value)
 {
     switch (value.type) {
-    case ValueType::Extended:
-        return SpellExtended(value.extended);
-    case ValueType::Single:
-        return SpellFloat(static_cast<float>(value.real), 's');
-    case ValueType::Double:
-        return SpellFloat(value.real, 'r');
-    case ValueType::Date:
-        return SpellFloat(value.real, 'd');
-    case ValueType::Currency:
-        return SpellCurrency(value.integer);
-    default:
-        return std::to_string(value.integer);
+    case ValueType::Extended: return SpellExtended(value.extended);
+    case ValueType::Single: return SpellFloat(static_cast<float>(value.real), 's');
+    case ValueType::Double: return SpellFloat(value.real, 'r');
+    case ValueType::Date: return SpellFloat(value.real, 'd');
+    case ValueType::Currency: return SpellCurrency(value.integer);
+    default: return std::to_string(value.integer);
     }
 }
 
@@ -191,8 +185,7 @@ Value ParseNumber(std::string_view lexeme)
         value.type = ValueType::Currency;
         value.integer = ParseCurrency(lexeme, body);
         return value;
-    default:
-        break;
+    default: break;
     }
     if (IsPlainInteger(lexeme)) {
         value.integer = FromChars<std::int64_t>(lexeme, lexeme);

@@ -46,14 +46,10 @@ private:
     std::string Describe() const
     {
         switch (token_.kind) {
-        case TokenKind::End:
-            return "the end of the file";
-        case TokenKind::String:
-            return "a string";
-        case TokenKind::Binary:
-            return "binary data";
-        default:
-            return "\"" + token_.text + "\"";
+        case TokenKind::End: return "the end of the file";
+        case TokenKind::String: return "a string";
+        case TokenKind::Binary: return "binary data";
+        default: return "\"" + token_.text + "\"";
         }
     }
 
@@ -172,10 +168,8 @@ private:
     Value ReadValue()
     {
         switch (token_.kind) {
-        case TokenKind::Number:
-            return ReadNumber();
-        case TokenKind::String:
-            return ReadString();
+        case TokenKind::Number: return ReadNumber();
+        case TokenKind::String: return ReadString();
         case TokenKind::Word:
             if (IsKeyword())
                 break;
@@ -187,8 +181,7 @@ private:
             Advance();
             return value;
         }
-        default:
-            break;
+        default: break;
         }
         if (IsSymbol('['))
             return ReadSet();

@@ -84,36 +84,20 @@ private:
         case ValueType::Single:
         case ValueType::Currency:
         case ValueType::Date:
-        case ValueType::Double:
-            out_ += SpellNumber(value);
-            return;
+        case ValueType::Double: out_ += SpellNumber(value); return;
         case ValueType::String:
         case ValueType::LString:
         case ValueType::WString:
-        case ValueType::UTF8String:
-            return WriteString(value, level, afterEquals);
-        case ValueType::Ident:
-            return Name(value.bytes, true, "the identifier");
-        case ValueType::Null:
-            out_ += "Null";
-            return;
-        case ValueType::False:
-            out_ += "False";
-            return;
-        case ValueType::True:
-            out_ += "True";
-            return;
-        case ValueType::Nil:
-            out_ += "nil";
-            return;
-        case ValueType::Set:
-            return WriteSet(value.set);
-        case ValueType::List:
-            return WriteList(value.list, level);
-        case ValueType::Collection:
-            return WriteCollection(value.items, level);
-        case ValueType::Binary:
-            return WriteBinaryData(value.bytes, level);
+        case ValueType::UTF8String: return WriteString(value, level, afterEquals);
+        case ValueType::Ident: return Name(value.bytes, true, "the identifier");
+        case ValueType::Null: out_ += "Null"; return;
+        case ValueType::False: out_ += "False"; return;
+        case ValueType::True: out_ += "True"; return;
+        case ValueType::Nil: out_ += "nil"; return;
+        case ValueType::Set: return WriteSet(value.set);
+        case ValueType::List: return WriteList(value.list, level);
+        case ValueType::Collection: return WriteCollection(value.items, level);
+        case ValueType::Binary: return WriteBinaryData(value.bytes, level);
         default:
             throw Exception("value tag " + std::to_string(static_cast<int>(value.type)) +
                             " is not a form-stream tag and has no text spelling");

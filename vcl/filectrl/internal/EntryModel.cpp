@@ -66,10 +66,8 @@ QVariant EntryModel::data(const QModelIndex& index, int role) const
         const QIcon& icon = row.open ? openIcon_ : closedIcon_;
         return icon.isNull() ? QVariant() : QVariant(icon);
     }
-    case IndentRole:
-        return row.indent;
-    default:
-        return {};
+    case IndentRole: return row.indent;
+    default: return {};
     }
 }
 

@@ -59,8 +59,7 @@ bool FormWindow::event(QEvent* event)
         if (isVisible() && FrameMargins() != fittedTo_)
             Fit();
         break;
-    default:
-        break;
+    default: break;
     }
     return handled;
 }

@@ -116,11 +116,9 @@ void MPButtonBar::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
-    case Qt::Key_Up:
-        return MoveFocus(-1);
+    case Qt::Key_Up: return MoveFocus(-1);
     case Qt::Key_Right:
-    case Qt::Key_Down:
-        return MoveFocus(+1);
+    case Qt::Key_Down: return MoveFocus(+1);
     case Qt::Key_Space:
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -128,8 +126,7 @@ void MPButtonBar::keyPressEvent(QKeyEvent* event)
         if (focused_ && !event->isAutoRepeat())
             Press(*focused_);
         return;
-    default:
-        QWidget::keyPressEvent(event);
+    default: QWidget::keyPressEvent(event);
     }
 }
 

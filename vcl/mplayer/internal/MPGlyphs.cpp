@@ -12,20 +12,15 @@ namespace {
 QColor OwnColor(TMPBtnType button)
 {
     switch (button) {
-    case btPlay:
-        return QColor(0, 150, 0);
-    case btPause:
-        return QColor(210, 170, 0);
+    case btPlay: return QColor(0, 150, 0);
+    case btPause: return QColor(210, 170, 0);
     case btStop:
-    case btRecord:
-        return QColor(200, 0, 0);
+    case btRecord: return QColor(200, 0, 0);
     case btNext:
     case btPrev:
     case btStep:
-    case btBack:
-        return QColor(0, 60, 200);
-    case btEject:
-        return QColor(110, 0, 160);
+    case btBack: return QColor(0, 60, 200);
+    case btEject: return QColor(110, 0, 160);
     }
     return Qt::darkGray;
 }
@@ -50,25 +45,13 @@ void Fill(QPainter& p, const QRectF& shape) { p.drawRect(shape); }
 void DrawShape(QPainter& p, TMPBtnType button, const QRectF& g)
 {
     switch (button) {
-    case btPlay:
-        return Fill(p, Triangle(Part(g, 0.15, 0.9), true));
-    case btPause:
-        Fill(p, Part(g, 0.15, 0.4));
-        return Fill(p, Part(g, 0.6, 0.85));
-    case btStop:
-        return Fill(p, g.adjusted(g.width() * 0.1, g.height() * 0.1, -g.width() * 0.1, -g.height() * 0.1));
-    case btNext:
-        Fill(p, Triangle(Part(g, 0.05, 0.75), true));
-        return Fill(p, Part(g, 0.8, 0.95));
-    case btPrev:
-        Fill(p, Part(g, 0.05, 0.2));
-        return Fill(p, Triangle(Part(g, 0.25, 0.95), false));
-    case btStep:
-        Fill(p, Triangle(Part(g, 0.05, 0.5), true));
-        return Fill(p, Triangle(Part(g, 0.5, 0.95), true));
-    case btBack:
-        Fill(p, Triangle(Part(g, 0.05, 0.5), false));
-        return Fill(p, Triangle(Part(g, 0.5, 0.95), false));
+    case btPlay: return Fill(p, Triangle(Part(g, 0.15, 0.9), true));
+    case btPause: Fill(p, Part(g, 0.15, 0.4)); return Fill(p, Part(g, 0.6, 0.85));
+    case btStop: return Fill(p, g.adjusted(g.width() * 0.1, g.height() * 0.1, -g.width() * 0.1, -g.height() * 0.1));
+    case btNext: Fill(p, Triangle(Part(g, 0.05, 0.75), true)); return Fill(p, Part(g, 0.8, 0.95));
+    case btPrev: Fill(p, Part(g, 0.05, 0.2)); return Fill(p, Triangle(Part(g, 0.25, 0.95), false));
+    case btStep: Fill(p, Triangle(Part(g, 0.05, 0.5), true)); return Fill(p, Triangle(Part(g, 0.5, 0.95), true));
+    case btBack: Fill(p, Triangle(Part(g, 0.05, 0.5), false)); return Fill(p, Triangle(Part(g, 0.5, 0.95), false));
     case btRecord:
         return p.drawEllipse(g.adjusted(g.width() * 0.1, g.height() * 0.1, -g.width() * 0.1, -g.height() * 0.1));
     case btEject: {
