@@ -17,31 +17,11 @@ public:
     // Called after every change, so the owner can show it.
     explicit TFont(std::function<void()> changed) : changed_(std::move(changed)) {}
 
-    void SetName(const AnsiString& name)
-    {
-        name_ = name;
-        changed_();
-    }
-    void SetHeight(int height)
-    {
-        height_ = height;
-        changed_();
-    }
-    void SetCharset(int charset)
-    {
-        charset_ = charset;
-        changed_();
-    }
-    void SetColor(TColor color)
-    {
-        color_ = color;
-        changed_();
-    }
-    void SetStyle(unsigned style)
-    {
-        style_ = style;
-        changed_();
-    }
+    void SetName(const AnsiString& name) { Change(name_, name); }
+    void SetHeight(int height) { Change(height_, height); }
+    void SetCharset(int charset) { Change(charset_, charset); }
+    void SetColor(TColor color) { Change(color_, color); }
+    void SetStyle(unsigned style) { Change(style_, style); }
 
     const AnsiString& Name() const noexcept { return name_; }
     int Height() const noexcept { return height_; }
@@ -57,6 +37,13 @@ public:
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
 
 private:
+    template <class T>
+    void Change(T& field, const T& value)
+    {
+        field = value;
+        changed_();
+    }
+
     std::function<void()> changed_;
     AnsiString name_ = "MS Sans Serif";
     int height_ = -11;
