@@ -13,6 +13,7 @@ enum class ErrorKind {
     NotAudio,     // not a format this player knows
     Damaged,      // a known format, but nothing in it can be played
     NoOutput,     // no audio output device could be opened
+    OutputNotAnswering, // a sound server is there but did not answer in time
     NotOpen,      // a playback command while no file is open
     Other,        // anything else (read errors and the like)
 };

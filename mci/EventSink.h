@@ -10,8 +10,10 @@ enum class Event {
     EndOfMedia,   // played to the end; the player is Stopped at the end; no message
     DecodeFailed, // the file could not be decoded further; the player is Stopped;
                   // the message is the decoder's, about the file, and leads with it
-    OutputLost,   // the audio device went away; the player is Stopped; the
-                  // message is about the device and names no file
+    OutputLost,   // the audio device went away, or its server stopped answering;
+                  // the player is Stopped; the message is about the device and names no file
+    NoOutput,     // Play found no audio output to open; the player is Stopped;
+                  // the message says why and names no file
 };
 
 // Receives playback events. OnMciEvent is called on the player's playback

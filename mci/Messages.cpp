@@ -149,6 +149,18 @@ std::string SoundDeviceLost()
     return "The audio output device was lost (disconnected or its sound server stopped); playback has stopped.";
 }
 
+std::string SoundServerStopped(int seconds)
+{
+    return "The sound server (PulseAudio or PipeWire) stopped answering for " + std::to_string(seconds) +
+           " seconds; playback has stopped. Restart the sound server, or log out and in again, then press Play.";
+}
+
+std::string SoundServerNotAnswering(int seconds)
+{
+    return "No audio output available: the sound server (PulseAudio or PipeWire) did not answer within " +
+           std::to_string(seconds) + " seconds. Restart the sound server, or log out and in again, then press Play.";
+}
+
 std::string MemoryDeviceUnplugged() { return "No audio output available: the memory audio device is unplugged."; }
 
 std::string MemoryDeviceLost()

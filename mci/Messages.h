@@ -62,6 +62,10 @@ std::string SoundServerRefused(const std::string& cause);
 std::string NoSoundSystem(const std::string& cause);
 std::string SoundDeviceCannotOpen(const std::string& cause);
 std::string SoundDeviceLost();
+// The server took the stream but then stopped answering for longer than `seconds`.
+std::string SoundServerStopped(int seconds);
+// The server is there (its socket takes a connection) but does not answer.
+std::string SoundServerNotAnswering(int seconds);
 std::string MemoryDeviceUnplugged();
 std::string MemoryDeviceLost();
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <stop_token>
 #include <string>
 
 namespace mci {
@@ -28,9 +29,14 @@ protected:
     ~PcmSource() = default;
 };
 
-// An open audio output, fed from a PcmSource. Calls on it are serialised by
-// the player; none of them waits for decoding. While halted an output costs
-// nothing: no device plays silence and nothing wakes up.
+// An open audio output, fed from a PcmSource.
+//
+// Threading: the player makes every call but UnheardFrames on its playback
+// thread, one at a time, and none of them waits on a sound server: a server
+// that stops answering shows in Failure, never as a call that hangs.
+// UnheardFrames may be called from any thread at any time, also while
+// another call runs. While halted an output costs nothing: no device plays
+// silence and nothing wakes up.
 class Output {
 public:
     virtual ~Output() = default;
@@ -38,23 +44,24 @@ public:
     // Starts or continues taking PCM from the source.
     virtual void Start() = 0;
     // Stops taking PCM and falls silent at once. When Halt returns, no Take is
-    // in progress and none starts before the next Start. Returns how many of
-    // the frames taken will never be heard (dropped from the device's buffer),
-    // so the player can go back to what the listener last heard.
-    virtual std::int64_t Halt() = 0;
+    // in progress and none starts before the next Start.
+    virtual void Halt() = 0;
     // Why the device stopped working, once it has; nothing while it works.
     virtual std::optional<std::string> Failure() const = 0;
-    // How many frames may sit in the device after the source handed them over,
-    // so the end of playback is reported once they have been heard.
-    virtual std::int64_t BufferedFrames() const = 0;
+    // Frames taken from the source that the listener has not heard yet, from
+    // the device's own timing where it has one, else estimated. Never waits.
+    virtual std::int64_t UnheardFrames() const = 0;
 };
 
-// Opens outputs. The player asks for one when playback starts and again after
-// a device was lost; Open throws mci::Error of kind NoOutput when none can be had.
+// Opens outputs. The player asks for one on its playback thread when playback
+// starts and again after a device was lost. Open throws mci::Error of kind
+// NoOutput when none can be had, or OutputNotAnswering when a sound server is
+// there but does not answer in time (no other output would do better, as
+// they go through it too). Once `cancel` is requested, Open gives up soon.
 class OutputFactory {
 public:
     virtual ~OutputFactory() = default;
-    virtual std::unique_ptr<Output> Open(const Format& format, PcmSource& source) = 0;
+    virtual std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) = 0;
 };
 
 } // namespace mci

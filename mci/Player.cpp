@@ -22,8 +22,14 @@ std::int64_t FramesToMs(std::int64_t frames, int rate)
     return seconds * 1000 + frames % rate * 1000 / rate;
 }
 
-// Never more frames than ms * rate / 1000, which callers keep within a length.
-std::int64_t MsToFrames(std::int64_t ms, int rate) { return ms / 1000 * rate + ms % 1000 * rate / 1000; }
+// Never more frames than ms * rate / 1000; as many as there can be when that overflows.
+std::int64_t MsToFrames(std::int64_t ms, int rate)
+{
+    constexpr std::int64_t kMostFrames = std::numeric_limits<std::int64_t>::max();
+    if (ms / 1000 > kMostFrames / rate - 1)
+        return kMostFrames;
+    return ms / 1000 * rate + ms % 1000 * rate / 1000;
+}
 
 } // namespace
 
@@ -54,18 +60,16 @@ void Player::Resume() { OpenedSession().Resume(); }
 void Player::Stop() { OpenedSession().Stop(); }
 void Player::SeekToStart() { OpenedSession().Seek(0); }
 
-// Past any length: the session clamps to the length it holds at that moment,
-// which a length scan ending just now may have changed.
-void Player::SeekToEnd() { OpenedSession().Seek(std::numeric_limits<std::int64_t>::max()); }
+void Player::SeekToEnd() { OpenedSession().SeekToEnd(); }
 
+// A length still being counted is no bound: the decoder finds the end itself.
 void Player::Seek(std::int64_t ms)
 {
     Session& session = OpenedSession();
     const int rate = session.PcmFormat().rate;
-    const std::int64_t length = session.LengthFrames();
     // Compared in milliseconds first, so no request is too large to convert.
-    if (ms >= FramesToMs(length, rate)) {
-        session.Seek(length);
+    if (session.LengthKnown() && ms >= FramesToMs(session.LengthFrames(), rate)) {
+        session.SeekToEnd();
     } else {
         session.Seek(MsToFrames(std::max<std::int64_t>(ms, 0), rate));
     }

@@ -40,7 +40,8 @@ public:
     void Close() noexcept;
 
     // From Stopped: plays from the current position. From Paused: resumes.
-    // Throws Error(NoOutput) when no audio output can be opened; the mode is then unchanged.
+    // The output is opened on the playback thread; when none can be, the
+    // player stops and reports Event::NoOutput.
     void Play();
     // Playing -> Paused, keeping the position; otherwise nothing.
     void Pause();
@@ -52,13 +53,17 @@ public:
     // Stopped with the position at the length.
     void SeekToStart();
     void SeekToEnd();
-    void Seek(std::int64_t ms); // clamped to [0, length]
+    // Clamped to [0, length] once the length is known; while it is still being
+    // counted, a seek past the real end ends playback when it gets there.
+    void Seek(std::int64_t ms);
 
     Mode CurrentMode() const;
     // The decoder that holds the open file, chosen from its bytes, never its
     // name: "mpegaudio", "flac", "vorbis" or "sndfile"; empty when nothing is open.
     std::string_view DeviceName() const;
-    std::int64_t PositionMs() const; // 0 when nothing is open
+    // What the listener has heard: from the sound server's own timing, so it
+    // rises smoothly while playing and stands still while paused. 0 when nothing is open.
+    std::int64_t PositionMs() const;
     // 0 when nothing is open. For an MP3 whose header does not give its length
     // this is an estimate until a background scan has counted the frames.
     std::int64_t LengthMs() const;

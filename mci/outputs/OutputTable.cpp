@@ -18,7 +18,9 @@ std::unique_ptr<OutputFactory> Make()
 }
 
 constexpr std::array kDrivers{
-    OutputDriver{"pulse", &PulseServerAnswers, &Make<PulseOutputFactory>},
+    // Asking a server first whether it is there would wait on it twice; Open
+    // tells one that is not there (try the next) from one that does not answer.
+    OutputDriver{"pulse", nullptr, &Make<PulseOutputFactory>},
     OutputDriver{"sdl", &SdlHasAudioDriver, &Make<SdlOutputFactory>},
 };
 
@@ -29,11 +31,11 @@ std::span<const OutputDriver> OutputDrivers() { return kDrivers; }
 SystemOutputFactory::SystemOutputFactory() = default;
 SystemOutputFactory::~SystemOutputFactory() = default;
 
-std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSource& source)
+std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token cancel)
 {
     if (chosen_) {
         try {
-            return chosen_->Open(format, source);
+            return chosen_->Open(format, source, cancel);
         } catch (const Error& error) {
             if (error.Kind() != ErrorKind::NoOutput)
                 throw;
@@ -42,11 +44,11 @@ std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSourc
     }
     std::string reason = msg::NoSoundOutput();
     for (const OutputDriver& driver : OutputDrivers()) {
-        if (!driver.available())
+        if (driver.available && !driver.available())
             continue;
         auto factory = driver.make();
         try {
-            auto output = factory->Open(format, source);
+            auto output = factory->Open(format, source, cancel);
             chosen_ = std::move(factory);
             return output;
         } catch (const Error& error) {

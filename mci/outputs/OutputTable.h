@@ -9,7 +9,7 @@
 namespace mci {
 
 // One way to reach the speakers: its name, a quick question whether it can be
-// used here at all, and how to make its outputs.
+// used here at all (none: its Open finds out), and how to make its outputs.
 struct OutputDriver {
     std::string_view name;
     bool (*available)();
@@ -22,13 +22,15 @@ std::span<const OutputDriver> OutputDrivers();
 
 // The system's sound output: the first driver, in the table's order, that is
 // available and opens. Once one has worked it is kept; when it cannot open any
-// more (its server went away), the table is walked again.
+// more (its server went away), the table is walked again. A sound server that
+// is there but does not answer ends the walk (Error OutputNotAnswering): the
+// drivers after it would reach the same server and hang on it.
 class SystemOutputFactory final : public OutputFactory {
 public:
     SystemOutputFactory();
     ~SystemOutputFactory() override;
 
-    std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
+    std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
 
 private:
     std::unique_ptr<OutputFactory> chosen_;

@@ -1,6 +1,9 @@
 #include "mci/playback/Session.h"
 
 #include <algorithm>
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 #include "mci/Error.h"
 
@@ -15,10 +18,21 @@ constexpr double kRingSeconds = 1.0;
 constexpr std::size_t kDecodeChunkFrames = 4096;
 // Outputs tell of a lost device only when asked: while one plays, it is asked this often.
 constexpr auto kLookAtOutput = std::chrono::milliseconds(250);
+// While the last frames are being heard, the thread sleeps until they should
+// have been, but never for less than this, so the end is not polled for.
+constexpr auto kShortestDrainWait = std::chrono::milliseconds(2);
 
 std::size_t RingFrames(const Format& format)
 {
     return std::max(kDecodeChunkFrames, static_cast<std::size_t>(format.rate * kRingSeconds));
+}
+
+// Named for debuggers and for the tests that check the thread sleeps.
+void NameThisThread([[maybe_unused]] const char* name)
+{
+#if defined(__linux__)
+    pthread_setname_np(pthread_self(), name);
+#endif
 }
 
 } // namespace
@@ -32,9 +46,16 @@ Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, Event
       length_frames_(decoder_->StreamLength().frames),
       length_exact_(decoder_->StreamLength().exact)
 {
-    player_ = std::thread([this] { Run(); });
-    if (!length_exact_)
-        scanner_ = std::jthread([this](std::stop_token stop) { Scan(stop); });
+    player_ = std::thread([this] {
+        NameThisThread("mci-playback");
+        Run();
+    });
+    if (!length_exact_) {
+        scanner_ = std::jthread([this](std::stop_token stop) {
+            NameThisThread("mci-scan");
+            Scan(stop);
+        });
+    }
 }
 
 Session::~Session()
@@ -42,9 +63,9 @@ Session::~Session()
     {
         Lock lock(mutex_);
         quit_ = true;
-        HaltOutput();
     }
     wake_.Notify();
+    closing_.request_stop();
     decoder_->Cancel();
     scanner_.request_stop();
     player_.join();
@@ -59,11 +80,10 @@ void Session::Play()
     Lock lock(mutex_);
     if (mode_ == Mode::Playing)
         return;
-    // A device that went away while nothing played is replaced now, not reported after starting.
-    if (!output_ || output_->Failure())
-        ReplaceOutput(lock);
     mode_ = Mode::Playing;
-    drained_at_.reset();
+    // A pause not carried out yet: the output never stopped, so the position goes on from it.
+    if (output_running_ && !SeekPending() && !at_end_)
+        held_.reset();
     wake_.Notify();
 }
 
@@ -72,8 +92,10 @@ void Session::Pause()
     Lock lock(mutex_);
     if (mode_ != Mode::Playing)
         return;
-    GoBackOverUnheard(HaltOutput());
+    if (!held_ && !at_end_)
+        Hold(HeardFrames());
     mode_ = Mode::Paused;
+    wake_.Notify();
 }
 
 void Session::Resume()
@@ -85,24 +107,42 @@ void Session::Resume()
 void Session::Stop()
 {
     Lock lock(mutex_);
-    GoBackOverUnheard(HaltOutput());
-    output_.reset();
+    if (mode_ != Mode::Playing && mode_ != Mode::Paused)
+        return;
+    if (!held_ && !at_end_)
+        Hold(HeardFrames());
     mode_ = Mode::Stopped;
+    wake_.Notify();
 }
 
-void Session::Seek(std::int64_t asked)
+void Session::Seek(std::int64_t frame)
 {
     Lock lock(mutex_);
-    HaltOutput();
-    const std::int64_t frame = std::clamp<std::int64_t>(asked, 0, length_frames_);
-    if (frame >= length_frames_)
-        mode_ = Mode::Stopped;
-    // At the end the position follows the length as a scan corrects it. The
-    // start stays the start, also while a length still unknown is 0.
-    at_end_ = asked >= length_frames_ && asked > 0;
-    seek_target_ = frame;
+    if (length_exact_ && frame >= length_frames_) {
+        GoToEnd();
+        return;
+    }
+    at_end_ = false;
+    Hold(std::max<std::int64_t>(frame, 0));
+    seek_target_ = held_;
     ++seeks_;
-    drained_at_.reset();
+    wake_.Notify();
+}
+
+// The decoder stays where it is: at the end nothing is played, and leaving
+// the end is a seek of its own.
+void Session::SeekToEnd()
+{
+    Lock lock(mutex_);
+    GoToEnd();
+}
+
+void Session::GoToEnd()
+{
+    at_end_ = true;
+    held_.reset();
+    seek_target_.reset();
+    mode_ = Mode::Stopped;
     wake_.Notify();
 }
 
@@ -117,10 +157,9 @@ std::int64_t Session::PositionFrames() const
     Lock lock(mutex_);
     if (at_end_)
         return length_frames_;
+    const std::int64_t frame = held_ ? *held_ : HeardFrames();
     // A scan that ends while a seek waits may have shortened the length under it.
-    if (seek_target_)
-        return std::min(length_frames_, *seek_target_);
-    return std::min(length_frames_, segment_start_ + ring_.TakenFrames());
+    return length_exact_ ? std::min(frame, length_frames_) : frame;
 }
 
 std::int64_t Session::LengthFrames() const
@@ -129,33 +168,25 @@ std::int64_t Session::LengthFrames() const
     return length_frames_;
 }
 
-void Session::ReplaceOutput(Lock& lock)
+bool Session::LengthKnown() const
 {
-    auto lost = std::move(output_);
-    output_running_ = false;
-    lock.unlock();
-    lost.reset();
-    auto fresh = outputs_.Open(format_, ring_);
-    lock.lock();
-    output_ = std::move(fresh);
+    Lock lock(mutex_);
+    return length_exact_;
 }
 
-std::int64_t Session::HaltOutput()
+// What has been handed to the output, less what it still holds unheard.
+std::int64_t Session::HeardFrames() const
 {
-    if (!output_running_)
-        return 0;
-    output_running_ = false;
-    return output_->Halt();
+    const std::int64_t taken = segment_start_ + ring_.TakenFrames();
+    const std::int64_t unheard = output_running_ ? output_->UnheardFrames() : 0;
+    heard_floor_ = std::max(heard_floor_, taken - unheard);
+    return heard_floor_;
 }
 
-void Session::GoBackOverUnheard(std::int64_t unheard)
+void Session::Hold(std::int64_t frame)
 {
-    if (unheard <= 0 || seek_target_ || at_end_)
-        return;
-    const std::int64_t heard = segment_start_ + ring_.TakenFrames() - unheard;
-    seek_target_ = std::max(segment_start_, heard);
-    ++seeks_;
-    wake_.Notify();
+    held_ = frame;
+    heard_floor_ = frame;
 }
 
 // ---- The playback thread ----
@@ -167,39 +198,163 @@ void Session::Run()
         if (!Step(lock))
             WaitForWork(lock);
     }
+    if (output_running_)
+        HaltOutput(lock);
+    ReleaseOutput(lock);
 }
 
 // Does the next thing there is to do; false when there is nothing.
 bool Session::Step(Lock& lock)
 {
-    if (seek_target_ && seeks_applied_ != seeks_) {
-        ApplySeek(lock);
+    if (CarryOutCommands(lock))
         return true;
-    }
-    if (StartOutputWhenReady())
+    if (mode_ == Mode::Playing && KeepPlaying(lock))
         return true;
-    if (output_running_) {
-        if (const auto failure = output_->Failure()) {
-            Finish(lock, Event::OutputLost, *failure);
-            return true;
-        }
-        if (FinishWhenDrained(lock))
-            return true;
-    }
-    if (!decoded_to_end_ && !ring_.Full()) {
+    if (!decoded_to_end_ && !at_end_ && !ring_.Full()) {
         Decode(lock);
         return true;
     }
     return false;
 }
 
+// Brings the output and the decoder where the commands have put the session.
+bool Session::CarryOutCommands(Lock& lock)
+{
+    if (output_running_ && (mode_ != Mode::Playing || SeekPending() || at_end_)) {
+        HaltOutput(lock);
+        return true;
+    }
+    // Stopped holds no stream or device: the next Play opens one again.
+    if (output_ && mode_ == Mode::Stopped) {
+        ReleaseOutput(lock);
+        return true;
+    }
+    if (SeekPending()) {
+        ApplySeek(lock);
+        return true;
+    }
+    return false;
+}
+
+bool Session::KeepPlaying(Lock& lock)
+{
+    // Play at the end ends again at once, rather than hang or restart on its own.
+    if (at_end_) {
+        Finish(lock, Event::EndOfMedia, "");
+        return true;
+    }
+    // A device that went away while nothing played is replaced, not reported.
+    if (output_ && !output_running_ && output_->Failure()) {
+        ReleaseOutput(lock);
+        return true;
+    }
+    if (!output_) {
+        OpenOutput(lock);
+        return true;
+    }
+    if (!output_running_) {
+        if (!ReadyToStart())
+            return false;
+        StartOutput(lock);
+        return true;
+    }
+    if (const auto failure = output_->Failure()) {
+        Finish(lock, Event::OutputLost, *failure);
+        return true;
+    }
+    return FinishWhenHeard(lock);
+}
+
+void Session::HaltOutput(Lock& lock)
+{
+    if (!held_ && !at_end_)
+        Hold(HeardFrames());
+    output_running_ = false;
+    Output& output = *output_;
+    lock.unlock();
+    output.Halt();
+    lock.lock();
+    // What the output took beyond what was heard is played again from there.
+    if (!SeekPending() && !at_end_ && held_ && *held_ != segment_start_ + ring_.TakenFrames()) {
+        seek_target_ = held_;
+        ++seeks_;
+    }
+}
+
+void Session::ReleaseOutput(Lock& lock)
+{
+    output_running_ = false;
+    auto released = std::move(output_);
+    lock.unlock();
+    released.reset();
+    lock.lock();
+}
+
+void Session::OpenOutput(Lock& lock)
+{
+    lock.unlock();
+    std::unique_ptr<Output> opened;
+    std::optional<std::string> failure;
+    try {
+        opened = outputs_.Open(format_, ring_, closing_.get_token());
+    } catch (const std::exception& e) {
+        failure = e.what();
+    }
+    lock.lock();
+    const bool wanted = mode_ == Mode::Playing && !quit_;
+    if (failure) {
+        if (wanted)
+            Finish(lock, Event::NoOutput, *failure);
+        return;
+    }
+    if (wanted) {
+        output_ = std::move(opened);
+        return;
+    }
+    lock.unlock();
+    opened.reset();
+    lock.lock();
+}
+
+// Started with the ring mostly full, so the device does not begin with an underrun.
+bool Session::ReadyToStart() const
+{
+    return !SeekPending() && (decoded_to_end_ || ring_.FreeSamples() <= ring_.Capacity() / 4);
+}
+
+void Session::StartOutput(Lock& lock)
+{
+    Output& output = *output_;
+    lock.unlock();
+    output.Start();
+    lock.lock();
+    output_running_ = true;
+    // A command that came meanwhile keeps the position where it put it.
+    if (mode_ == Mode::Playing && !SeekPending() && !at_end_)
+        held_.reset();
+}
+
+// The end is when the last frame has been heard, not when it was handed over.
+bool Session::FinishWhenHeard(Lock& lock)
+{
+    if (!decoded_to_end_ || !ring_.Empty() || output_->UnheardFrames() > 0)
+        return false;
+    if (decode_failure_) {
+        Finish(lock, Event::DecodeFailed, *decode_failure_);
+    } else {
+        Finish(lock, Event::EndOfMedia, "");
+    }
+    return true;
+}
+
 void Session::ApplySeek(Lock& lock)
 {
-    // The command halted the output, so the ring has no consumer now.
+    // The output is halted, so the ring has no consumer now.
     const std::int64_t target = *seek_target_;
     const std::uint64_t serial = seeks_;
     seeks_applied_ = serial;
     ring_.Reset();
+    segment_start_ = target;
     decoded_to_end_ = false;
     decode_failure_.reset();
     decoded_frames_ = 0;
@@ -211,44 +366,12 @@ void Session::ApplySeek(Lock& lock)
         failure = e.what();
     }
     lock.lock();
-    segment_start_ = target;
     if (failure) {
         decoded_to_end_ = true;
         decode_failure_ = failure;
     }
     if (seeks_ == serial)
         seek_target_.reset();
-}
-
-bool Session::StartOutputWhenReady()
-{
-    if (mode_ != Mode::Playing || output_running_ || !output_ || seek_target_)
-        return false;
-    // Started with the ring mostly full, so the device does not begin with an underrun.
-    if (!decoded_to_end_ && ring_.FreeSamples() > ring_.Capacity() / 4)
-        return false;
-    output_->Start();
-    output_running_ = true;
-    return true;
-}
-
-bool Session::FinishWhenDrained(Lock& lock)
-{
-    if (!decoded_to_end_ || !ring_.Empty())
-        return false;
-    // The device still holds what it took last; the end is when that has been heard.
-    if (!drained_at_) {
-        const auto buffered = std::chrono::microseconds(output_->BufferedFrames() * 1'000'000 / format_.rate);
-        drained_at_ = Clock::now() + buffered;
-    }
-    if (Clock::now() < *drained_at_)
-        return false;
-    if (decode_failure_) {
-        Finish(lock, Event::DecodeFailed, *decode_failure_);
-    } else {
-        Finish(lock, Event::EndOfMedia, "");
-    }
-    return true;
 }
 
 void Session::Decode(Lock& lock)
@@ -274,17 +397,17 @@ void Session::Decode(Lock& lock)
 
 void Session::Finish(Lock& lock, Event event, const std::string& message)
 {
-    HaltOutput();
-    // Stopped holds no stream or device: the next Play opens one again.
-    output_.reset();
-    mode_ = Mode::Stopped;
-    drained_at_.reset();
-    if (event == Event::EndOfMedia) {
+    if (event == Event::EndOfMedia && !at_end_) {
         // Decoding to the end counted the frames: that is the length, whatever a header or estimate said.
         length_frames_ = segment_start_ + decoded_frames_;
         length_exact_ = true;
         at_end_ = true;
+        held_.reset();
     }
+    mode_ = Mode::Stopped;
+    if (output_running_)
+        HaltOutput(lock);
+    ReleaseOutput(lock);
     if (!sink_)
         return;
     lock.unlock();
@@ -293,14 +416,19 @@ void Session::Finish(Lock& lock, Event event, const std::string& message)
 }
 
 // Paused, stopped or waiting for its first start, the ring has no consumer
-// and only a command wakes the thread.
+// and only a command wakes the thread. Playing, it also looks at the output
+// now and then, and wakes when the last frames should have been heard.
 void Session::WaitForWork(Lock& lock)
 {
     std::optional<Clock::time_point> deadline;
-    if (output_running_)
-        deadline = Clock::now() + kLookAtOutput;
-    if (drained_at_)
-        deadline = std::min(deadline.value_or(*drained_at_), *drained_at_);
+    if (output_running_) {
+        Clock::duration wait = kLookAtOutput;
+        if (decoded_to_end_ && ring_.Empty()) {
+            const std::chrono::microseconds unheard(output_->UnheardFrames() * 1'000'000 / format_.rate);
+            wait = std::clamp<Clock::duration>(unheard, kShortestDrainWait, kLookAtOutput);
+        }
+        deadline = Clock::now() + wait;
+    }
     lock.unlock();
     wake_.Wait(deadline);
     lock.lock();

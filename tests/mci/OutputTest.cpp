@@ -14,26 +14,27 @@ namespace ts = test_support;
 
 const ts::ToneShape kTone{440.0, 2.0, 44100, 2, 0.5};
 
-void ExpectNoOutput(mci::Player& player)
+// Play returns at once; the output is looked for on the playback thread,
+// which then stops the player and says why, once.
+void ExpectNoOutput(mci::Player& player, RecordingSink& events)
 {
-    try {
-        player.Play();
-        ADD_FAILURE() << "played without an output";
-    } catch (const mci::Error& e) {
-        EXPECT_EQ(e.Kind(), mci::ErrorKind::NoOutput);
-        EXPECT_EQ(e.Path(), "") << "about no file";
-        EXPECT_NE(std::string(e.what()).find("No audio output available"), std::string::npos) << e.what();
-    }
+    player.Play();
+    const auto event = events.Next();
+    ASSERT_TRUE(event) << "no report of the missing output";
+    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::NoOutput));
+    EXPECT_NE(event->message.find("No audio output available"), std::string::npos) << event->message;
+    EXPECT_EQ(player.CurrentMode(), mci::Mode::Stopped);
+    EXPECT_EQ(events.Next(300ms), std::nullopt) << "more than one report";
 }
 
-TEST(Output, NoneAvailableFailsPlayThenPlayWorksWhenItIsBack)
+TEST(Output, NoneAvailableIsReportedThenPlayWorksWhenItIsBack)
 {
     ts::TempDir dir;
     const auto mp3 = ts::MakeMp3(dir.path(), "a.mp3", kTone);
     MemoryRig rig;
     rig.player.Open(mp3.string());
     rig.device->Unplug();
-    ExpectNoOutput(rig.player);
+    ExpectNoOutput(rig.player, rig.events);
     EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped);
     EXPECT_EQ(rig.player.PositionMs(), 0);
 
@@ -65,7 +66,7 @@ TEST(Output, LostMidwayStopsThenContinuesOnTheNextDevice)
     EXPECT_GT(held, 400);
     EXPECT_LT(held, 2000);
 
-    ExpectNoOutput(rig.player);
+    ExpectNoOutput(rig.player, rig.events);
     rig.device->Plug();
     rig.player.Play();
     const auto end = rig.events.Next();
@@ -93,8 +94,8 @@ TEST(SdlOutput, WriteFailureIsALostDevice)
     EXPECT_LT(player.PositionMs(), 2000);
 }
 
-// With no usable driver Play fails; once one is there, the next Play finds it.
-TEST(SdlOutput, NoDriverFailsPlayThenTheDummyDriverPlays)
+// With no usable driver Play is reported to fail; once one is there, the next Play finds it.
+TEST(SdlOutput, NoDriverIsReportedThenTheDummyDriverPlays)
 {
     ts::TempDir dir;
     RecordingSink events;
@@ -102,7 +103,7 @@ TEST(SdlOutput, NoDriverFailsPlayThenTheDummyDriverPlays)
     player.Open(ts::MakeMp3(dir.path(), "a.mp3", {440.0, 0.5, 44100, 2, 0.5}).string());
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
-        ExpectNoOutput(player);
+        ExpectNoOutput(player, events);
     }
     ScopedEnv driver("SDL_AUDIODRIVER", "dummy");
     player.Play();
@@ -117,7 +118,8 @@ TEST(SdlOutput, NoDriverFailsPlayThenTheDummyDriverPlays)
 namespace {
 
 // A device lost while paused is found out by the next Play, which opens a
-// new one instead of starting on the dead one and reporting it lost.
+// new one instead of starting on the dead one and reporting it lost; with
+// none to be had, the player stops where it was paused.
 TEST(Output, LostWhilePausedIsReplacedByPlay)
 {
     ts::TempDir dir;
@@ -127,9 +129,11 @@ TEST(Output, LostWhilePausedIsReplacedByPlay)
     rig.player.Play();
     ASSERT_TRUE(WaitUntil([&] { return rig.player.PositionMs() > 300; }));
     rig.player.Pause();
+    ASSERT_TRUE(WaitUntil([&] { return !rig.device->Taking(); })) << "the pause was not carried out";
     rig.device->Unplug();
-    ExpectNoOutput(rig.player);
-    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Paused);
+    const auto paused_at = rig.player.PositionMs();
+    ExpectNoOutput(rig.player, rig.events);
+    EXPECT_EQ(rig.player.PositionMs(), paused_at) << "the failed Play moved the position";
 
     rig.device->Plug();
     rig.player.Play();

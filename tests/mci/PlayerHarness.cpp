@@ -73,6 +73,8 @@ const char* EventName(mci::Event event)
         return "DecodeFailed";
     case mci::Event::OutputLost:
         return "OutputLost";
+    case mci::Event::NoOutput:
+        return "NoOutput";
     }
     return "?";
 }

@@ -160,7 +160,10 @@ TEST_F(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)
     EXPECT_STREQ(EventName(lost->event), EventName(mci::Event::OutputLost));
     EXPECT_EQ(events_.Next(300ms), std::nullopt) << "more than one report";
     EXPECT_EQ(player_.CurrentMode(), mci::Mode::Stopped);
-    EXPECT_THROW(player_.Play(), mci::Error);
+    player_.Play();
+    const auto none = events_.Next();
+    ASSERT_TRUE(none) << "Play with the server gone was not reported";
+    EXPECT_STREQ(EventName(none->event), EventName(mci::Event::NoOutput));
 
     ASSERT_TRUE(server_.Start());
     player_.Play();

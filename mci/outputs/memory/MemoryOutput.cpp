@@ -32,20 +32,22 @@ public:
         state_.store(State::Quit);
         state_.notify_one();
         thread_.join();
+        device_->SetTaking(false);
     }
 
     void Start() override
     {
         state_.store(State::Running);
         state_.notify_one();
+        device_->SetTaking(true);
     }
 
-    std::int64_t Halt() override
+    void Halt() override
     {
         state_.store(State::Halted);
         while (busy_.load())
             busy_.wait(true);
-        return 0;
+        device_->SetTaking(false);
     }
 
     std::optional<std::string> Failure() const override
@@ -55,7 +57,8 @@ public:
         return msg::MemoryDeviceLost();
     }
 
-    std::int64_t BufferedFrames() const override { return 0; }
+    // What the device took is heard the moment it takes it.
+    std::int64_t UnheardFrames() const override { return 0; }
 
 private:
     void Run()
@@ -150,7 +153,7 @@ void MemoryDevice::Append(std::span<const std::int16_t> samples)
 
 MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) : device_(std::move(device)) {}
 
-std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source)
+std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token)
 {
     if (!device_->Plugged()) {
         throw Error(ErrorKind::NoOutput, msg::MemoryDeviceUnplugged());

@@ -32,6 +32,9 @@ public:
     // The format of the last output opened, nothing before the first.
     std::optional<Format> LastFormat() const;
     int Opens() const;
+    // Whether an output of the device is started: the player carries out
+    // Pause and Stop on its own thread, and this shows when it has.
+    bool Taking() const { return taking_.load(); }
 
     // While unplugged, opening an output fails with Error(NoOutput) and an
     // open output stops taking PCM and reports the device as lost.
@@ -42,11 +45,13 @@ public:
     const Options& Settings() const { return options_; }
     bool Plugged() const { return plugged_.load(); }
     void Opened(const Format& format);
+    void SetTaking(bool taking) { taking_.store(taking); }
     void Append(std::span<const std::int16_t> samples);
 
 private:
     const Options options_;
     std::atomic<bool> plugged_{true};
+    std::atomic<bool> taking_{false};
     mutable std::mutex mutex_;
     std::vector<std::int16_t> captured_;
     std::int64_t taken_samples_ = 0;
@@ -57,7 +62,7 @@ private:
 class MemoryOutputFactory final : public OutputFactory {
 public:
     explicit MemoryOutputFactory(std::shared_ptr<MemoryDevice> device);
-    std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
+    std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
 
 private:
     std::shared_ptr<MemoryDevice> device_;

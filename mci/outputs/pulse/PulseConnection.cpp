@@ -2,11 +2,12 @@
 
 #include <pulse/context.h>
 #include <pulse/error.h>
-#include <pulse/operation.h>
 #include <pulse/proplist.h>
 #include <pulse/rtclock.h>
 #include <pulse/thread-mainloop.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "mci/Error.h"
@@ -80,20 +81,34 @@ PulseConnection::Running::Running(pa_threaded_mainloop* loop) : loop_(loop)
 
 PulseConnection::Running::~Running() { pa_threaded_mainloop_stop(loop_); }
 
-PulseConnection::PulseConnection(std::chrono::milliseconds patience)
+PulseConnection::PulseConnection(Clock::time_point deadline, std::stop_token cancel)
     : loop_(NewLoop()), context_(NewContext(loop_.get()))
 {
     pa_context_set_state_callback(Context(), &WakeOnStateChange, this);
     running_.emplace(loop_.get());
+    const WakeOnCancel wake(*this, cancel);
     Lock lock(*this);
     // A player must not start a sound server behind the user's back: one runs, or another output is used.
     const bool connecting = pa_context_connect(Context(), nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) >= 0;
     const auto ready = [this] { return pa_context_get_state(Context()) == PA_CONTEXT_READY; };
-    if (!connecting || !WaitUntil(ready, patience)) {
-        const int code = pa_context_errno(Context());
-        throw Error(ErrorKind::NoOutput,
-                    msg::NoSoundServer(code != PA_OK ? pa_strerror(code) : "it did not answer in time"));
-    }
+    if (connecting && WaitUntil(ready, deadline, cancel))
+        return;
+    // Still on its way: the socket took us, but nobody behind it answers.
+    if (connecting && Alive() && !cancel.stop_requested())
+        throw Error(ErrorKind::OutputNotAnswering, msg::SoundServerNotAnswering(kServerPatience.count()));
+    const int code = pa_context_errno(Context());
+    throw Error(ErrorKind::NoOutput, msg::NoSoundServer(code != PA_OK ? pa_strerror(code) : "it did not answer"));
+}
+
+PulseConnection::WakeOnCancel::WakeOnCancel(const PulseConnection& connection, std::stop_token cancel)
+    : callback_(std::move(cancel), Wake{&connection})
+{
+}
+
+void PulseConnection::WakeOnCancel::Wake::operator()() const
+{
+    const Lock lock(*connection);
+    connection->Signal();
 }
 
 PulseConnection::Lock::Lock(const PulseConnection& connection) : loop_(connection.loop_.get())
@@ -109,28 +124,18 @@ bool PulseConnection::Alive() const
     return PA_CONTEXT_IS_GOOD(state);
 }
 
-bool PulseConnection::WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) const
+bool PulseConnection::WaitUntil(const std::function<bool()>& done, Clock::time_point deadline,
+                                const std::stop_token& cancel) const
 {
-    Deadline deadline{this};
-    const auto usec = static_cast<pa_usec_t>(std::chrono::microseconds(patience).count());
-    pa_time_event* timer = pa_context_rttime_new(Context(), pa_rtclock_now() + usec, &Deadline::Pass, &deadline);
-    while (!done() && Alive() && !deadline.passed)
+    Deadline timer{this};
+    const auto left = std::chrono::duration_cast<std::chrono::microseconds>(deadline - Clock::now());
+    const auto usec = static_cast<pa_usec_t>(std::max<std::int64_t>(left.count(), 0));
+    pa_time_event* event = pa_context_rttime_new(Context(), pa_rtclock_now() + usec, &Deadline::Pass, &timer);
+    while (!done() && Alive() && !timer.passed && !cancel.stop_requested())
         pa_threaded_mainloop_wait(loop_.get());
-    if (timer)
-        pa_threaded_mainloop_get_api(loop_.get())->time_free(timer);
+    if (event)
+        pa_threaded_mainloop_get_api(loop_.get())->time_free(event);
     return done();
-}
-
-bool PulseConnection::Await(pa_operation* operation, std::chrono::milliseconds patience) const
-{
-    if (!operation)
-        return false;
-    const bool finished =
-        WaitUntil([operation] { return pa_operation_get_state(operation) != PA_OPERATION_RUNNING; }, patience);
-    if (!finished)
-        pa_operation_cancel(operation);
-    pa_operation_unref(operation);
-    return finished;
 }
 
 void PulseConnection::Signal() const { pa_threaded_mainloop_signal(loop_.get(), 0); }

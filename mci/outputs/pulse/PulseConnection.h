@@ -4,12 +4,16 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <stop_token>
 
 struct pa_context;
-struct pa_operation;
 struct pa_threaded_mainloop;
 
 namespace mci {
+
+// A server on this machine answers within milliseconds; one that has not
+// answered in this long is taken for one that does not answer at all.
+inline constexpr std::chrono::seconds kServerPatience{2};
 
 // One connection to the sound server: libpulse's threaded main loop and a
 // context on it.
@@ -21,9 +25,13 @@ namespace mci {
 // something for it: an idle connection costs nothing.
 class PulseConnection {
 public:
-    // Connects without starting a server of its own, waiting at most `patience`.
-    // Throws Error(NoOutput) when no server answers.
-    explicit PulseConnection(std::chrono::milliseconds patience);
+    using Clock = std::chrono::steady_clock;
+
+    // Connects without starting a server of its own, giving up at `deadline`
+    // or once `cancel` is requested. Throws Error(NoOutput) when no server is
+    // there or it refuses us, Error(OutputNotAnswering) when one is there but
+    // has not answered by the deadline.
+    PulseConnection(Clock::time_point deadline, std::stop_token cancel);
     PulseConnection(const PulseConnection&) = delete;
     PulseConnection& operator=(const PulseConnection&) = delete;
 
@@ -41,13 +49,27 @@ public:
     pa_context* Context() const { return context_.get(); }
     // With a Lock held: the server still talks to us.
     bool Alive() const;
-    // With a Lock held: sleeps until done() holds, the connection dies, or
-    // `patience` passes; true when done() holds. Whatever done() waits for
-    // must wake the loop with Signal().
-    bool WaitUntil(const std::function<bool()>& done, std::chrono::milliseconds patience) const;
-    // With a Lock held: waits for an operation whose callback calls Signal, and releases it.
-    bool Await(pa_operation* operation, std::chrono::milliseconds patience) const;
-    // From a callback: wakes whoever is in WaitUntil.
+    // Wakes a WaitUntil on the connection once `cancel` is requested. Made
+    // before the Lock is taken, so that it goes after the Lock is given back:
+    // its callback takes the lock too.
+    class WakeOnCancel {
+    public:
+        WakeOnCancel(const PulseConnection& connection, std::stop_token cancel);
+
+    private:
+        struct Wake {
+            const PulseConnection* connection;
+            void operator()() const;
+        };
+        std::stop_callback<Wake> callback_;
+    };
+
+    // With a Lock held: sleeps until done() holds, the connection dies,
+    // `deadline` passes or `cancel` is requested; true when done() holds.
+    // Whatever done() waits for must wake the loop with Signal(), and a
+    // WakeOnCancel must be there for `cancel`.
+    bool WaitUntil(const std::function<bool()>& done, Clock::time_point deadline, const std::stop_token& cancel) const;
+    // From a callback, or with a Lock held: wakes whoever is in WaitUntil.
     void Signal() const;
 
 private:

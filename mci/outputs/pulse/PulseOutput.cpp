@@ -1,28 +1,17 @@
 #include "mci/outputs/pulse/PulseOutput.h"
 
-#include <chrono>
-
-#include "mci/Error.h"
 #include "mci/outputs/pulse/PulseConnection.h"
 #include "mci/outputs/pulse/PulseStream.h"
 
 namespace mci {
-namespace {
-
-using namespace std::chrono_literals;
-
-// A server on this machine answers within milliseconds; a busy one within this.
-constexpr auto kConnectPatience = 2000ms;
-// Asking whether a server is there at all should not hold up Play for long.
-constexpr auto kProbePatience = 500ms;
-
-} // namespace
 
 PulseOutputFactory::PulseOutputFactory() = default;
 PulseOutputFactory::~PulseOutputFactory() = default;
 
-std::unique_ptr<Output> PulseOutputFactory::Open(const Format& format, PcmSource& source)
+// One deadline for the whole of it, connection and stream together.
+std::unique_ptr<Output> PulseOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token cancel)
 {
+    const auto deadline = PulseConnection::Clock::now() + kServerPatience;
     const bool alive = connection_ && [&] {
         PulseConnection::Lock lock(*connection_);
         return connection_->Alive();
@@ -30,19 +19,9 @@ std::unique_ptr<Output> PulseOutputFactory::Open(const Format& format, PcmSource
     // A server that went away and came back is a new connection.
     if (!alive) {
         connection_.reset();
-        connection_ = std::make_shared<PulseConnection>(kConnectPatience);
+        connection_ = std::make_shared<PulseConnection>(deadline, cancel);
     }
-    return std::make_unique<PulseStream>(connection_, format, source);
-}
-
-bool PulseServerAnswers()
-{
-    try {
-        PulseConnection probe(kProbePatience);
-        return true;
-    } catch (const Error&) {
-        return false;
-    }
+    return std::make_unique<PulseStream>(connection_, format, source, deadline, std::move(cancel));
 }
 
 } // namespace mci

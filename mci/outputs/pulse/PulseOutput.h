@@ -16,13 +16,10 @@ public:
     PulseOutputFactory();
     ~PulseOutputFactory() override;
 
-    std::unique_ptr<Output> Open(const Format& format, PcmSource& source) override;
+    std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
 
 private:
     std::shared_ptr<PulseConnection> connection_;
 };
-
-// Whether a sound server answers, asked without starting one.
-bool PulseServerAnswers();
 
 } // namespace mci

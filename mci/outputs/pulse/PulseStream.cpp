@@ -4,7 +4,6 @@
 #include <pulse/stream.h>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 
 #include "mci/Error.h"
@@ -15,6 +14,7 @@ namespace mci {
 namespace {
 
 using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
 // libpulse's word for the rate, the channels and the sample type together.
 using SampleLayout = pa_sample_spec;
 
@@ -25,8 +25,6 @@ constexpr auto kTargetBuffer = 1000ms;
 constexpr auto kSmallestRequest = kTargetBuffer / 4;
 // The server starts playing once it holds this much, so sound follows Start at once.
 constexpr auto kStartBuffer = kSmallestRequest;
-// A local server answers in a few milliseconds; one that takes this long is gone.
-constexpr auto kServerPatience = 2000ms;
 
 std::uint32_t Bytes(std::chrono::milliseconds span, const SampleLayout& layout)
 {
@@ -60,41 +58,59 @@ std::string ServerReason(const PulseConnection& connection)
     return pa_strerror(pa_context_errno(connection.Context()));
 }
 
+void Forget(pa_operation* operation)
+{
+    if (operation)
+        pa_operation_unref(operation);
+}
+
 } // namespace
 
-PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source)
+void PulseStream::Release::operator()(pa_stream* stream) const
+{
+    pa_stream_set_state_callback(stream, nullptr, nullptr);
+    pa_stream_set_write_callback(stream, nullptr, nullptr);
+    pa_stream_disconnect(stream);
+    pa_stream_unref(stream);
+}
+
+PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source,
+                         Clock::time_point deadline, std::stop_token cancel)
     : connection_(std::move(connection)), format_(format), source_(source)
 {
     const SampleLayout layout = LayoutOf(format_);
     const pa_buffer_attr attributes = BufferAttributes(layout);
+    const PulseConnection::WakeOnCancel wake(*connection_, cancel);
     PulseConnection::Lock lock(*connection_);
-    stream_ = pa_stream_new(connection_->Context(), "Playback", &layout, nullptr);
+    stream_.reset(pa_stream_new(connection_->Context(), "Playback", &layout, nullptr));
     if (!stream_)
         throw Error(ErrorKind::NoOutput, msg::SoundServerRefused(ServerReason(*connection_)));
-    pa_stream_set_state_callback(stream_, &PulseStream::OnStateChange, this);
-    pa_stream_set_write_callback(stream_, &PulseStream::OnWritable, this);
+    pa_stream_set_state_callback(stream_.get(), &PulseStream::OnStateChange, this);
+    pa_stream_set_write_callback(stream_.get(), &PulseStream::OnWritable, this);
     // Corked until Start: the server asks for data, but plays nothing yet.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED);
+    // Its timing is interpolated between the answers asked for with each write.
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING);
     const bool connecting =
-        pa_stream_connect_playback(stream_, nullptr, &attributes, flags, nullptr, nullptr) >= 0;
-    const auto ready = [this] { return pa_stream_get_state(stream_) == PA_STREAM_READY; };
-    if (connecting && connection_->WaitUntil(ready, kServerPatience))
+        pa_stream_connect_playback(stream_.get(), nullptr, &attributes, flags, nullptr, nullptr) >= 0;
+    const auto settled = [this] {
+        const pa_stream_state_t state = pa_stream_get_state(stream_.get());
+        return state != PA_STREAM_UNCONNECTED && state != PA_STREAM_CREATING;
+    };
+    if (connecting && connection_->WaitUntil(settled, deadline, cancel) &&
+        pa_stream_get_state(stream_.get()) == PA_STREAM_READY)
         return;
+    const bool unanswered = connecting && !settled() && connection_->Alive() && !cancel.stop_requested();
     const std::string reason = ServerReason(*connection_);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    stream_.reset();
+    if (unanswered)
+        throw Error(ErrorKind::OutputNotAnswering, msg::SoundServerNotAnswering(kServerPatience.count()));
     throw Error(ErrorKind::NoOutput, msg::SoundServerRefused(reason));
 }
 
 PulseStream::~PulseStream()
 {
     PulseConnection::Lock lock(*connection_);
-    pa_stream_set_state_callback(stream_, nullptr, nullptr);
-    pa_stream_set_write_callback(stream_, nullptr, nullptr);
-    pa_stream_disconnect(stream_);
-    pa_stream_unref(stream_);
+    stream_.reset();
 }
 
 void PulseStream::Start()
@@ -103,57 +119,67 @@ void PulseStream::Start()
     if (taking_ || failed_.load())
         return;
     taking_ = true;
-    // What the server asked for while corked is owed now, before it plays.
-    const std::size_t owed = pa_stream_writable_size(stream_);
-    if (owed != static_cast<std::size_t>(-1))
+    sound_since_start_ = 0;
+    trailing_silence_ = 0;
+    Forget(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
+    // What the server asked for while corked is owed now.
+    const std::size_t owed = pa_stream_writable_size(stream_.get());
+    if (owed != static_cast<std::size_t>(-1) && owed > 0)
         Write(owed);
-    if (pa_operation* uncork = pa_stream_cork(stream_, 0, nullptr, nullptr))
-        pa_operation_unref(uncork);
+    AskForTiming();
 }
 
-std::int64_t PulseStream::Halt()
+void PulseStream::Halt()
 {
     PulseConnection::Lock lock(*connection_);
     if (!taking_)
-        return 0;
+        return;
     taking_ = false;
     if (failed_.load())
-        return 0;
-    connection_->Await(pa_stream_cork(stream_, 1, &PulseStream::OnDone, this), kServerPatience);
-    const std::int64_t unheard = UnheardFrames();
+        return;
+    Forget(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
     // Emptied, so nothing stale plays when the stream is started again.
-    connection_->Await(pa_stream_flush(stream_, &PulseStream::OnDone, this), kServerPatience);
+    Forget(pa_stream_flush(stream_.get(), nullptr, nullptr));
+    sound_since_start_ = 0;
     trailing_silence_ = 0;
-    return unheard;
 }
 
 std::optional<std::string> PulseStream::Failure() const
 {
-    if (!failed_.load())
-        return std::nullopt;
-    return msg::SoundDeviceLost();
-}
-
-std::int64_t PulseStream::BufferedFrames() const
-{
+    if (failed_.load())
+        return msg::SoundDeviceLost();
     PulseConnection::Lock lock(*connection_);
-    return failed_.load() ? 0 : UnheardFrames();
+    if (taking_ && timing_asked_at_ && Clock::now() - *timing_asked_at_ > kServerPatience)
+        return msg::SoundServerStopped(static_cast<int>(kServerPatience.count()));
+    return std::nullopt;
 }
 
-// With the lock held: frames of sound written that have not been heard yet;
-// the silence written after the source ran dry does not count.
+// Written, less what the server says has been played: the silence written
+// after the source ran dry does not count. Until the server's first answer
+// after a start, nothing written since has been heard.
 std::int64_t PulseStream::UnheardFrames() const
 {
-    connection_->Await(pa_stream_update_timing_info(stream_, &PulseStream::OnDone, const_cast<PulseStream*>(this)),
-                       kServerPatience);
-    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-    pa_usec_t heard_usec = 0;
-    if (!timing || pa_stream_get_time(stream_, &heard_usec) < 0)
+    PulseConnection::Lock lock(*connection_);
+    if (!taking_ || failed_.load())
         return 0;
-    const auto frame_bytes = static_cast<std::int64_t>(format_.channels * sizeof(std::int16_t));
-    const std::int64_t written = timing->write_index / frame_bytes - trailing_silence_;
-    const auto heard = static_cast<std::int64_t>(heard_usec) * format_.rate / 1'000'000;
-    return std::max<std::int64_t>(0, written - heard);
+    pa_usec_t latency = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream_.get(), &latency, &negative) < 0)
+        return sound_since_start_;
+    const auto queued = negative ? 0 : static_cast<std::int64_t>(latency) * format_.rate / 1'000'000;
+    return std::clamp<std::int64_t>(queued - trailing_silence_, 0, sound_since_start_);
+}
+
+// With the lock held: one question at a time, so a server that stops
+// answering shows as one question left open.
+void PulseStream::AskForTiming()
+{
+    if (timing_asked_at_)
+        return;
+    if (pa_operation* asked = pa_stream_update_timing_info(stream_.get(), &PulseStream::OnTiming, this)) {
+        pa_operation_unref(asked);
+        timing_asked_at_ = Clock::now();
+    }
 }
 
 void PulseStream::Write(std::size_t bytes)
@@ -161,34 +187,38 @@ void PulseStream::Write(std::size_t bytes)
     if (!taking_)
         return;
     const auto frame_bytes = static_cast<std::size_t>(format_.channels) * sizeof(std::int16_t);
-    while (bytes >= frame_bytes) {
+    bool short_of_data = false;
+    while (bytes >= frame_bytes && !short_of_data) {
         void* data = nullptr;
         std::size_t size = bytes;
-        if (pa_stream_begin_write(stream_, &data, &size) < 0 || !data)
+        if (pa_stream_begin_write(stream_.get(), &data, &size) < 0 || !data)
             return;
         size = std::min(size, bytes) / frame_bytes * frame_bytes;
         if (size == 0) {
-            pa_stream_cancel_write(stream_);
+            pa_stream_cancel_write(stream_.get());
             return;
         }
         const std::span<std::int16_t> block(static_cast<std::int16_t*>(data), size / sizeof(std::int16_t));
         const std::size_t taken = source_.Take(block);
-        const bool dry = taken == 0;
-        if (dry) {
+        if (taken == 0) {
             // The end, or a decoder left behind: silence keeps the server asking.
             std::fill(block.begin(), block.end(), std::int16_t{0});
             trailing_silence_ += static_cast<std::int64_t>(size / frame_bytes);
         } else {
             size = taken * sizeof(std::int16_t);
+            sound_since_start_ += static_cast<std::int64_t>(size / frame_bytes);
             trailing_silence_ = 0;
+            // The rest of the request is asked for again once the server has played some of this.
+            short_of_data = taken < block.size();
         }
-        if (pa_stream_write(stream_, data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
+        if (pa_stream_write(stream_.get(), data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         bytes -= size;
-        // The rest of the request is asked for again once the server has played some of this.
-        if (!dry && taken < block.size())
-            return;
     }
+    // Less than the start threshold may be all there is: start without waiting for the rest.
+    if (short_of_data)
+        Forget(pa_stream_trigger(stream_.get(), nullptr, nullptr));
+    AskForTiming();
 }
 
 void PulseStream::OnStateChange(pa_stream* stream, void* self)
@@ -202,6 +232,6 @@ void PulseStream::OnStateChange(pa_stream* stream, void* self)
 
 void PulseStream::OnWritable(pa_stream*, std::size_t bytes, void* self) { static_cast<PulseStream*>(self)->Write(bytes); }
 
-void PulseStream::OnDone(pa_stream*, int, void* self) { static_cast<PulseStream*>(self)->connection_->Signal(); }
+void PulseStream::OnTiming(pa_stream*, int, void* self) { static_cast<PulseStream*>(self)->timing_asked_at_.reset(); }
 
 } // namespace mci

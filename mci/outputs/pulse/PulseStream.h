@@ -1,8 +1,11 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <memory>
+#include <optional>
+#include <stop_token>
 
 #include "mci/Output.h"
 
@@ -16,38 +19,53 @@ class PulseConnection;
 //
 // The server asks for data on the connection's thread (Write); a stream that
 // is started answers each request with what the source has, in one large
-// block, and with silence only when the source has run dry. Halted, the stream is
-// corked and emptied: the server plays nothing and asks for nothing more.
-// Start, Halt and the destructor take the connection's lock, so once Halt
+// block, and with silence only when the source has run dry. A start that
+// the source cannot fill to the server's start threshold (the end of a
+// file) is triggered, so a short tail is heard. Halted, the stream is corked
+// and emptied: the server plays nothing and asks for nothing more.
+//
+// Threading: every method takes the connection's lock, which the loop's
+// thread holds only while it runs a callback, and none waits for the server:
+// what is heard comes from libpulse's interpolation of the server's timing,
+// asked for with each write (so a paused stream asks nothing), and a server
+// that leaves that question unanswered for too long is a Failure. Once Halt
 // returns no Write is running and none takes from the source.
 class PulseStream final : public Output {
 public:
-    // Throws Error(NoOutput) when the server refuses the stream.
-    PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source);
+    // Throws Error(NoOutput) when the server refuses the stream,
+    // Error(OutputNotAnswering) when it has not answered by `deadline`.
+    PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source,
+                std::chrono::steady_clock::time_point deadline, std::stop_token cancel);
     ~PulseStream() override;
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;
 
     void Start() override;
-    std::int64_t Halt() override;
+    void Halt() override;
     std::optional<std::string> Failure() const override;
-    std::int64_t BufferedFrames() const override;
+    std::int64_t UnheardFrames() const override;
 
 private:
+    struct Release {
+        void operator()(pa_stream* stream) const;
+    };
+
     static void OnStateChange(pa_stream* stream, void* self);
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
-    static void OnDone(pa_stream* stream, int success, void* self);
+    static void OnTiming(pa_stream* stream, int success, void* self);
 
     void Write(std::size_t bytes);
-    std::int64_t UnheardFrames() const;
+    void AskForTiming();
 
     const std::shared_ptr<PulseConnection> connection_;
     const Format format_;
     PcmSource& source_;
-    pa_stream* stream_ = nullptr;
+    std::unique_ptr<pa_stream, Release> stream_;
     // Guarded by the connection's lock.
     bool taking_ = false;
-    std::int64_t trailing_silence_ = 0; // frames of silence written since the last sound
+    std::int64_t sound_since_start_ = 0; // frames of the source written since Start
+    std::int64_t trailing_silence_ = 0;  // frames of silence written since the last sound
+    std::optional<std::chrono::steady_clock::time_point> timing_asked_at_; // a question not answered yet
     std::atomic<bool> failed_{false};
 };
 

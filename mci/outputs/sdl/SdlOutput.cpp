@@ -1,6 +1,10 @@
 #include "mci/outputs/sdl/SdlOutput.h"
 
 #include <SDL.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <string>
 
 #include "mci/Error.h"
@@ -13,14 +17,22 @@ namespace {
 // About 20 ms at 44.1 kHz: short enough for a prompt pause, long enough for a busy desktop.
 constexpr Uint16 kDeviceBufferFrames = 1024;
 
+using Clock = std::chrono::steady_clock;
+
 // One SDL audio device. Its callback only copies from the source, and fills
 // with silence what the source does not have. SDL keeps a paused device
 // playing silence on its own thread, so halted, the device is closed: nothing
-// runs until Start opens it again.
+// runs until Start opens it again, which the player does on its playback
+// thread, holding nothing that a command or a look at the position needs.
+// SDL tells nothing of its latency: the frames of the last callback are taken
+// to play out over the time they last, and those not played by then when the
+// device is closed are played again after the next Start (SDL plays out what
+// it was given before it closes, so at most that much is heard twice and
+// nothing is lost).
 class SdlOutput final : public Output {
 public:
     SdlOutput(std::shared_ptr<SdlAudioSubsystem> audio, const Format& format, PcmSource& source)
-        : audio_(std::move(audio)), source_(source)
+        : audio_(std::move(audio)), source_(source), rate_(format.rate), channels_(format.channels)
     {
         wanted_.freq = format.rate;
         wanted_.format = AUDIO_S16SYS;
@@ -45,10 +57,10 @@ public:
     }
 
     // Closing waits for a callback in progress and runs none after it.
-    std::int64_t Halt() override
+    void Halt() override
     {
         CloseDevice();
-        return 0;
+        last_fill_frames_.store(0);
     }
 
     std::optional<std::string> Failure() const override
@@ -60,7 +72,15 @@ public:
         return msg::SoundDeviceLost();
     }
 
-    std::int64_t BufferedFrames() const override { return obtained_.samples; }
+    std::int64_t UnheardFrames() const override
+    {
+        const std::int64_t filled = last_fill_frames_.load();
+        if (filled == 0)
+            return 0;
+        const auto since = Clock::now().time_since_epoch() - Clock::duration(last_fill_at_.load());
+        const auto played = std::chrono::duration_cast<std::chrono::microseconds>(since).count() * rate_ / 1'000'000;
+        return std::clamp<std::int64_t>(filled - played, 0, filled);
+    }
 
 private:
     // No changes allowed: where the device differs, SDL converts for us. Opened paused.
@@ -84,6 +104,8 @@ private:
                                           static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
         const std::size_t got = output.source_.Take(out);
         SDL_memset(out.data() + got, 0, (out.size() - got) * sizeof(std::int16_t));
+        output.last_fill_at_.store(Clock::now().time_since_epoch().count());
+        output.last_fill_frames_.store(static_cast<std::int64_t>(got) / output.channels_);
     }
 
     std::shared_ptr<SdlAudioSubsystem> audio_;
@@ -92,6 +114,11 @@ private:
     SDL_AudioSpec obtained_{};
     SDL_AudioDeviceID device_ = 0;
     std::optional<std::string> failure_;
+    const int rate_;
+    const int channels_;
+    // Written by the callback, read from any thread.
+    std::atomic<Clock::rep> last_fill_at_{0};
+    std::atomic<std::int64_t> last_fill_frames_{0};
 };
 
 } // namespace
@@ -101,7 +128,7 @@ bool SdlHasAudioDriver() { return SDL_GetNumAudioDrivers() > 0; }
 SdlOutputFactory::SdlOutputFactory() = default;
 SdlOutputFactory::~SdlOutputFactory() = default;
 
-std::unique_ptr<Output> SdlOutputFactory::Open(const Format& format, PcmSource& source)
+std::unique_ptr<Output> SdlOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token)
 {
     try {
         if (!audio_)
