@@ -34,8 +34,10 @@ protected:
         return samples;
     }
 
+    // Play returns at once; the output is looked for on the playback thread.
     void ExpectNoOutputReported(const fs::path& song)
     {
+        EXPECT_TRUE(WaitForReport()) << "Play without an output was not reported";
         std::string report = OnlyReport();
         EXPECT_NE(report.find(song.string()), std::string::npos) << report;
         EXPECT_NE(report.find("No audio output"), std::string::npos) << report;

@@ -102,14 +102,14 @@ TEST_F(MediaPlayerEvents, ALostOutputIsReportedLedByTheFileAndThePlayerStops)
         EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
 
         // Still unplugged: Play says there is no output, for this file.
-        try {
-            player.Play();
-            ADD_FAILURE() << "played with no output";
-        } catch (const EMCIDeviceError& error) {
-            EXPECT_EQ(error.Message.str().rfind(name + ": ", 0), 0u) << error.Message.str();
-            EXPECT_NE(error.Message.str().find("No audio output available"), std::string::npos) << error.Message.str();
-        }
+        Reports().clear();
+        player.Play();
+        ASSERT_TRUE(SpinUntil([&] { return !Reports().empty(); })) << "Play with no output was not reported";
+        ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
+        EXPECT_EQ(Reports()[0].rfind(name + ": ", 0), 0u) << Reports()[0];
+        EXPECT_NE(Reports()[0].find("No audio output available"), std::string::npos) << Reports()[0];
         EXPECT_EQ(player.Mode(), mpStopped);
+        EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
 
         device->Plug();
         player.Play();

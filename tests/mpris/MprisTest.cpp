@@ -130,7 +130,11 @@ TEST_F(Mpris, EachCommandDoesWhatItsButtonDoesAndNothingWhileTheButtonIsOff)
         std::int64_t now = Player().Position();
         switch (c.lands) {
         case Lands::Held:
-            EXPECT_EQ(now, before) << step;
+            // The position is what was heard, which moves on while the command travels on the bus.
+            EXPECT_GE(now, before) << step;
+            EXPECT_LE(now, before + 100) << step;
+            QTest::qWait(150);
+            EXPECT_EQ(Player().Position(), now) << step << ": moved after the command";
             break;
         case Lands::MovingOn:
             EXPECT_GE(now, before) << step;
