@@ -82,8 +82,10 @@ void Session::Play()
         return;
     mode_ = Mode::Playing;
     // A pause not carried out yet: the output never stopped, so the position goes on from it.
-    if (output_running_ && !SeekPending() && !at_end_)
+    if (output_running_ && !SeekPending() && !at_end_) {
         held_.reset();
+        ring_.Open();
+    }
     wake_.Notify();
 }
 
@@ -92,8 +94,7 @@ void Session::Pause()
     Lock lock(mutex_);
     if (mode_ != Mode::Playing)
         return;
-    if (!held_ && !at_end_)
-        Hold(HeardFrames());
+    HoldWhatWasHeard();
     mode_ = Mode::Paused;
     wake_.Notify();
 }
@@ -109,8 +110,7 @@ void Session::Stop()
     Lock lock(mutex_);
     if (mode_ != Mode::Playing && mode_ != Mode::Paused)
         return;
-    if (!held_ && !at_end_)
-        Hold(HeardFrames());
+    HoldWhatWasHeard();
     mode_ = Mode::Stopped;
     wake_.Notify();
 }
@@ -122,6 +122,7 @@ void Session::Seek(std::int64_t frame)
         GoToEnd();
         return;
     }
+    ring_.Shut();
     at_end_ = false;
     Hold(std::max<std::int64_t>(frame, 0));
     seek_target_ = held_;
@@ -139,6 +140,7 @@ void Session::SeekToEnd()
 
 void Session::GoToEnd()
 {
+    ring_.Shut();
     at_end_ = true;
     held_.reset();
     seek_target_.reset();
@@ -181,6 +183,15 @@ std::int64_t Session::HeardFrames() const
     const std::int64_t unheard = output_running_ ? output_->UnheardFrames() : 0;
     heard_floor_ = std::max(heard_floor_, taken - unheard);
     return heard_floor_;
+}
+
+// The sound stops here: nothing more is handed to the output, whatever it
+// does until the playback thread halts it, so what it took is known exactly.
+void Session::HoldWhatWasHeard()
+{
+    ring_.Shut();
+    if (!held_ && !at_end_)
+        Hold(HeardFrames());
 }
 
 void Session::Hold(std::int64_t frame)
@@ -267,8 +278,7 @@ bool Session::KeepPlaying(Lock& lock)
 
 void Session::HaltOutput(Lock& lock)
 {
-    if (!held_ && !at_end_)
-        Hold(HeardFrames());
+    HoldWhatWasHeard();
     output_running_ = false;
     Output& output = *output_;
     lock.unlock();
@@ -325,6 +335,7 @@ bool Session::ReadyToStart() const
 void Session::StartOutput(Lock& lock)
 {
     Output& output = *output_;
+    ring_.Open();
     lock.unlock();
     output.Start();
     lock.lock();

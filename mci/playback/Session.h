@@ -59,6 +59,7 @@ private:
 
     // With the lock held.
     std::int64_t HeardFrames() const;
+    void HoldWhatWasHeard();
     void Hold(std::int64_t frame);
     void GoToEnd();
     bool SeekPending() const { return seek_target_ && seeks_applied_ != seeks_; }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <thread>
 
 namespace mci {
 
@@ -28,6 +29,27 @@ void SpscRing::Commit(std::size_t samples) noexcept
 }
 
 std::size_t SpscRing::Take(std::span<std::int16_t> out) noexcept
+{
+    taking_.store(true);
+    if (!open_.load()) {
+        taking_.store(false);
+        return 0;
+    }
+    const std::size_t count = TakeOpen(out);
+    taking_.store(false);
+    return count;
+}
+
+void SpscRing::Shut() noexcept
+{
+    open_.store(false);
+    while (taking_.load())
+        std::this_thread::yield();
+}
+
+void SpscRing::Open() noexcept { open_.store(true); }
+
+std::size_t SpscRing::TakeOpen(std::span<std::int16_t> out) noexcept
 {
     const std::uint64_t taken = taken_.load(std::memory_order_relaxed);
     const std::uint64_t written = written_.load(std::memory_order_acquire);

@@ -24,8 +24,15 @@ public:
     std::span<std::int16_t> WritableSpan() noexcept;
     void Commit(std::size_t samples) noexcept;
 
-    // Consumer.
+    // Consumer. Takes nothing while the gate is shut.
     std::size_t Take(std::span<std::int16_t> out) noexcept override;
+
+    // Any thread but the consumer's. Shut waits out a Take in progress (a
+    // copy, never longer), so that TakenFrames() stays where it is once Shut
+    // returns: a command that stops the sound knows exactly what was handed
+    // over, whatever the output does until it is halted.
+    void Shut() noexcept;
+    void Open() noexcept;
 
     std::size_t FreeSamples() const noexcept;
     std::size_t Capacity() const noexcept { return capacity_; }
@@ -38,6 +45,8 @@ public:
     void Reset() noexcept;
 
 private:
+    std::size_t TakeOpen(std::span<std::int16_t> out) noexcept;
+
     static_assert(std::atomic<std::uint64_t>::is_always_lock_free);
 
     Wakeup& producer_;
@@ -46,6 +55,10 @@ private:
     std::unique_ptr<std::int16_t[]> samples_;
     alignas(64) std::atomic<std::uint64_t> written_{0};
     alignas(64) std::atomic<std::uint64_t> taken_{0};
+    // Both sequentially consistent: a Take either sees the gate shut or is
+    // seen in progress by Shut.
+    alignas(64) std::atomic<bool> open_{true};
+    std::atomic<bool> taking_{false};
 };
 
 } // namespace mci

@@ -81,9 +81,12 @@ void ExpectPosition(const mci::Player& player, Position expected, std::int64_t b
         break;
     }
     case Position::Held: {
-        EXPECT_EQ(now(), before);
+        // Where the command found it: what was heard meanwhile, no more.
+        const auto held = now();
+        EXPECT_GE(held, before);
+        EXPECT_LE(held, before + kSlack);
         std::this_thread::sleep_for(150ms);
-        EXPECT_EQ(now(), before);
+        EXPECT_EQ(now(), held);
         break;
     }
     case Position::Continuing: {

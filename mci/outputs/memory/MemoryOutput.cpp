@@ -10,6 +10,8 @@
 namespace mci {
 namespace {
 
+using Clock = std::chrono::steady_clock;
+
 // When the source has nothing, look again a little later instead of spinning:
 // soon at first, as the player refills the ring within microseconds, then
 // less and less often while it stays empty.
@@ -47,6 +49,8 @@ public:
         state_.store(State::Halted);
         while (busy_.load())
             busy_.wait(true);
+        device_->DropLast(static_cast<std::size_t>(UnheardFrames() * format_.channels));
+        last_take_frames_.store(0);
         device_->SetTaking(false);
     }
 
@@ -57,8 +61,18 @@ public:
         return msg::MemoryDeviceLost();
     }
 
-    // What the device took is heard the moment it takes it.
-    std::int64_t UnheardFrames() const override { return 0; }
+    // Where the device plays in time and is heard over time, the rest of the last block.
+    std::int64_t UnheardFrames() const override
+    {
+        const double speed = device_->Settings().speed;
+        const std::int64_t taken = last_take_frames_.load();
+        if (!device_->Settings().heard_over_time || speed <= 0.0 || taken == 0)
+            return 0;
+        const std::chrono::duration<double> since =
+            Clock::now().time_since_epoch() - Clock::duration(last_take_at_.load());
+        const auto played = static_cast<std::int64_t>(since.count() * speed * format_.rate);
+        return std::clamp<std::int64_t>(taken - played, 0, taken);
+    }
 
 private:
     void Run()
@@ -71,8 +85,11 @@ private:
             busy_.store(true);
             const bool take = state_.load() == State::Running && device_->Plugged();
             const std::size_t got = take ? source_.Take(block_) : 0;
-            if (got > 0)
+            if (got > 0) {
+                last_take_at_.store(Clock::now().time_since_epoch().count());
+                last_take_frames_.store(static_cast<std::int64_t>(got) / format_.channels);
                 device_->Append(std::span(block_).first(got));
+            }
             busy_.store(false);
             busy_.notify_all();
             Pace(got);
@@ -102,6 +119,9 @@ private:
     std::atomic<State> state_{State::Halted};
     std::atomic<bool> busy_{false};
     std::chrono::microseconds empty_wait_ = kFirstEmptyWait; // the output's thread only
+    // The last block taken, for what is not heard yet; read from any thread.
+    std::atomic<Clock::rep> last_take_at_{0};
+    std::atomic<std::int64_t> last_take_frames_{0};
     std::thread thread_;
 };
 
@@ -149,6 +169,14 @@ void MemoryDevice::Append(std::span<const std::int16_t> samples)
     taken_samples_ += static_cast<std::int64_t>(samples.size());
     if (options_.capture)
         captured_.insert(captured_.end(), samples.begin(), samples.end());
+}
+
+void MemoryDevice::DropLast(std::size_t samples)
+{
+    std::lock_guard lock(mutex_);
+    taken_samples_ -= static_cast<std::int64_t>(samples);
+    if (options_.capture)
+        captured_.resize(captured_.size() - std::min(samples, captured_.size()));
 }
 
 MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) : device_(std::move(device)) {}

@@ -21,6 +21,9 @@ public:
         double speed = 0.0;      // 1.0 plays in real time, 4.0 four times as fast; 0 takes PCM as fast as it comes
         bool capture = true;     // keep what was taken (else only count it)
         int block_frames = 1024; // frames an output takes at a time
+        // A block taken is heard over the time it lasts, as on a sound card,
+        // and what a halt cuts short is dropped; else it is heard at once.
+        bool heard_over_time = false;
     };
 
     explicit MemoryDevice(Options options);
@@ -47,6 +50,8 @@ public:
     void Opened(const Format& format);
     void SetTaking(bool taking) { taking_.store(taking); }
     void Append(std::span<const std::int16_t> samples);
+    // Takes back the last samples appended: a halted output never played them.
+    void DropLast(std::size_t samples);
 
 private:
     const Options options_;
