@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
+#if defined(__linux__)
+#include <pthread.h>
+#endif
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
@@ -77,6 +80,9 @@ public:
 private:
     void Run()
     {
+#if defined(__linux__)
+        pthread_setname_np(pthread_self(), "mci-memory");
+#endif
         for (;;) {
             state_.wait(State::Halted);
             if (state_.load() == State::Quit)
