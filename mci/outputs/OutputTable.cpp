@@ -1,6 +1,7 @@
 #include "mci/outputs/OutputTable.h"
 
 #include <array>
+#include <optional>
 #include <string>
 
 #include "mci/Error.h"
@@ -42,7 +43,8 @@ std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSourc
             chosen_.reset();
         }
     }
-    std::string reason = msg::NoSoundOutput();
+    // The best driver's reason is the one to tell: a sound server's refusal, say, not SDL's after it.
+    std::optional<std::string> reason;
     for (const OutputDriver& driver : OutputDrivers()) {
         if (driver.available && !driver.available())
             continue;
@@ -54,10 +56,11 @@ std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSourc
         } catch (const Error& error) {
             if (error.Kind() != ErrorKind::NoOutput)
                 throw;
-            reason = error.what();
+            if (!reason)
+                reason = error.what();
         }
     }
-    throw Error(ErrorKind::NoOutput, reason);
+    throw Error(ErrorKind::NoOutput, reason.value_or(msg::NoSoundOutput()));
 }
 
 } // namespace mci

@@ -150,6 +150,25 @@ TEST(Length, PositionsTakenBeforeTheScanEndsStayWhereTheyWereAsked)
     }
 }
 
+// A length still being counted is no bound: Prev while playing plays on from
+// the start, and the position is not held to the estimate.
+TEST(Length, StillBeingCountedBoundsNothing)
+{
+    ts::TempDir dir;
+    const auto flac =
+        ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
+    const auto lengthless = ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac");
+    MemoryRig rig({.speed = 4.0});
+    rig.player.Open(lengthless.string());
+    rig.player.Play();
+    rig.player.SeekToStart();
+    ASSERT_EQ(rig.player.LengthMs(), 0) << "the scan ended before Prev could be pressed";
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Playing) << "Prev took the unknown length for the end";
+    EXPECT_TRUE(WaitUntil([&] { return rig.player.PositionMs() > 200; })) << "stuck at " << rig.player.PositionMs();
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Playing);
+    EXPECT_EQ(rig.events.count(), 0u) << "finished because of a length nobody knew";
+}
+
 TEST(Length, AHeaderCountTheBytesCannotHoldIsNotBelieved)
 {
     ts::TempDir dir;
