@@ -123,7 +123,8 @@ std::string NoSoundOutput()
 
 std::string NoSoundServer(const std::string& cause)
 {
-    return "No sound server answers (" + cause + ").";
+    return "No audio output available: no sound server answers (" + cause +
+           "), and no sound device can be opened directly. Check that PulseAudio or PipeWire is running.";
 }
 
 std::string SoundServerRefused(const std::string& cause)
