@@ -24,6 +24,8 @@ class PcmSource {
 public:
     // Copies up to out.size() samples (whole frames) and returns how many it copied.
     virtual std::size_t Take(std::span<std::int16_t> out) noexcept = 0;
+    // The output has played out everything it was given after a Drain.
+    virtual void OutputDrained() noexcept = 0;
 
 protected:
     ~PcmSource() = default;
@@ -51,6 +53,11 @@ public:
     // Frames taken from the source that the listener has not heard yet, from
     // the device's own timing where it has one, else estimated. Never waits.
     virtual std::int64_t UnheardFrames() const = 0;
+    // The source has given its last frame: play out what is held, and tell
+    // the source once it has been (OutputDrained).
+    virtual void Drain() = 0;
+    // Whether everything taken since the last Start has been played out.
+    virtual bool Drained() const = 0;
 };
 
 // Opens outputs. The player asks for one on its playback thread when playback

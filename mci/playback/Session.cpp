@@ -19,8 +19,11 @@ constexpr std::size_t kDecodeChunkFrames = 4096;
 // Outputs tell of a lost device only when asked: while one plays, it is asked this often.
 constexpr auto kLookAtOutput = std::chrono::milliseconds(250);
 // While the last frames are being heard, the thread sleeps until they should
-// have been, but never for less than this, so the end is not polled for.
+// have been (or the output says they have), but never for less than this, so
+// the end is not polled for.
 constexpr auto kShortestDrainWait = std::chrono::milliseconds(2);
+// How much faster than the clock the position may rise to catch up with the output's timing.
+constexpr std::int64_t kMostCatchUp = 2;
 
 std::size_t RingFrames(const Format& format)
 {
@@ -176,12 +179,18 @@ bool Session::LengthKnown() const
     return length_exact_;
 }
 
-// What has been handed to the output, less what it still holds unheard.
+// What has been handed to the output, less what it still holds unheard. It
+// never goes back, and never rises faster than twice the clock between two
+// looks, so a correction of the server's timing is spread, not a jump.
 std::int64_t Session::HeardFrames() const
 {
     const std::int64_t taken = segment_start_ + ring_.TakenFrames();
     const std::int64_t unheard = output_running_ ? output_->UnheardFrames() : 0;
-    heard_floor_ = std::max(heard_floor_, taken - unheard);
+    const Clock::time_point now = Clock::now();
+    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - floor_at_).count();
+    const std::int64_t most = heard_floor_ + kMostCatchUp * since * format_.rate / 1'000'000;
+    heard_floor_ = std::clamp(taken - unheard, heard_floor_, std::max(heard_floor_, most));
+    floor_at_ = now;
     return heard_floor_;
 }
 
@@ -198,6 +207,7 @@ void Session::Hold(std::int64_t frame)
 {
     held_ = frame;
     heard_floor_ = frame;
+    floor_at_ = Clock::now();
 }
 
 // ---- The playback thread ----
@@ -340,6 +350,8 @@ void Session::StartOutput(Lock& lock)
     output.Start();
     lock.lock();
     output_running_ = true;
+    draining_ = false;
+    floor_at_ = Clock::now();
     // A command that came meanwhile keeps the position where it put it.
     if (mode_ == Mode::Playing && !SeekPending() && !at_end_)
         held_.reset();
@@ -348,7 +360,17 @@ void Session::StartOutput(Lock& lock)
 // The end is when the last frame has been heard, not when it was handed over.
 bool Session::FinishWhenHeard(Lock& lock)
 {
-    if (!decoded_to_end_ || !ring_.Empty() || output_->UnheardFrames() > 0)
+    if (!decoded_to_end_ || !ring_.Empty())
+        return false;
+    if (!draining_) {
+        draining_ = true;
+        Output& output = *output_;
+        lock.unlock();
+        output.Drain();
+        lock.lock();
+        return true;
+    }
+    if (!output_->Drained())
         return false;
     if (decode_failure_) {
         Finish(lock, Event::DecodeFailed, *decode_failure_);
@@ -434,9 +456,11 @@ void Session::WaitForWork(Lock& lock)
     std::optional<Clock::time_point> deadline;
     if (output_running_) {
         Clock::duration wait = kLookAtOutput;
-        if (decoded_to_end_ && ring_.Empty()) {
-            const std::chrono::microseconds unheard(output_->UnheardFrames() * 1'000'000 / format_.rate);
-            wait = std::clamp<Clock::duration>(unheard, kShortestDrainWait, kLookAtOutput);
+        // An output that cannot tell when it has played out is looked at when it should have.
+        const std::int64_t unheard = draining_ ? output_->UnheardFrames() : 0;
+        if (unheard > 0) {
+            const std::chrono::microseconds left(unheard * 1'000'000 / format_.rate);
+            wait = std::clamp<Clock::duration>(left, kShortestDrainWait, kLookAtOutput);
         }
         deadline = Clock::now() + wait;
     }

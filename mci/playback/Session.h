@@ -108,11 +108,13 @@ private:
     std::uint64_t seeks_applied_ = 0;
     // The position while playing only rises: the output's timing may jitter.
     mutable std::int64_t heard_floor_ = 0;
+    mutable Clock::time_point floor_at_ = Clock::now();
     bool quit_ = false;
     // Guarded by mutex_, changed by the playback thread only, which may use
     // the output with the lock released.
     std::unique_ptr<Output> output_;
     bool output_running_ = false;
+    bool draining_ = false; // the output was told the source has given its last frame
     bool decoded_to_end_ = false;
     std::optional<std::string> decode_failure_;
     std::int64_t decoded_frames_ = 0; // since segment_start_

@@ -26,6 +26,8 @@ public:
 
     // Consumer. Takes nothing while the gate is shut.
     std::size_t Take(std::span<std::int16_t> out) noexcept override;
+    // Wakes the producer, whose wait for the end of playback is over.
+    void OutputDrained() noexcept override { producer_.Notify(); }
 
     // Any thread but the consumer's. Shut waits out a Take in progress (a
     // copy, never longer), so that TakenFrames() stays where it is once Shut

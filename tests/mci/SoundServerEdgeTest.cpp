@@ -45,7 +45,8 @@ TEST_P(ServerEdges, AShortTailIsHeardWhole)
     for (const Tail& tail : tails) {
         SCOPED_TRACE(tail.name);
         const auto mp3 = ts::MakeMp3(dir_.path(), "tail.mp3", {440.0, tail.file_seconds, 44100, 2, 0.5});
-        const std::int64_t expected = SamplesMs(ts::DecodeWithMpg123(mp3).samples.size()) - tail.from_ms;
+        const Samples decoded = ts::DecodeWithMpg123(mp3).samples;
+        const Samples rest(decoded.begin() + tail.from_ms * 44100 / 1000 * 2, decoded.end());
         ts::MonitorRecording recording(server_, dir_ / "monitor.raw");
         player_.Open(mp3.string());
         player_.Seek(tail.from_ms);
@@ -54,14 +55,24 @@ TEST_P(ServerEdges, AShortTailIsHeardWhole)
         ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
         const auto spans = Spans(recording.Stop());
         ASSERT_EQ(spans.size(), 1u) << "stretches of sound heard";
-        // The monitor misses what the sink had rendered ahead when the stream joined.
-        EXPECT_NEAR(static_cast<double>(SamplesMs(spans[0].size())), static_cast<double>(expected), 40.0);
+        const Samples& heard = spans[0];
+        ASSERT_GE(heard.size(), 64u);
+        // The monitor misses what the sink had rendered when the stream joined
+        // (PipeWire: up to two of its 1024-frame cycles); the end is heard whole.
+        const auto from = std::search(rest.begin(), rest.end(), heard.begin(), heard.begin() + 64);
+        ASSERT_NE(from, rest.end()) << "what was heard is not the file's tail";
+        const auto missed = static_cast<std::size_t>(from - rest.begin());
+        EXPECT_LE(SamplesMs(missed), 50) << "the start of the tail was not heard";
+        EXPECT_GE(SamplesMs(missed + heard.size()), SamplesMs(rest.size()) - 5)
+            << "heard " << SamplesMs(heard.size()) << " ms from " << SamplesMs(missed) << " ms of a tail of "
+            << SamplesMs(rest.size()) << " ms";
     }
 }
 
 // Read as a desktop's player controls read it: the position never runs ahead
-// of the time sound has had to be heard, rises in small steps, never goes
-// back, stands still while paused, and is the length once the sound ends.
+// of the time sound has had to be heard (within what the server's own timing
+// is off by, tens of milliseconds), rises in small steps, never goes back,
+// stands still while paused, and is the length once the sound ends.
 TEST_P(ServerEdges, ThePositionIsWhatHasBeenHeard)
 {
     const auto mp3 = ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 2.0, 44100, 2, 0.5});
@@ -73,7 +84,7 @@ TEST_P(ServerEdges, ThePositionIsWhatHasBeenHeard)
     while (player_.CurrentMode() == mci::Mode::Playing && MsSince(played) < 10'000) {
         const std::int64_t position = player_.PositionMs();
         const std::int64_t read = MsSince(played);
-        ASSERT_LE(position, read + 20) << "ahead of what can have been heard";
+        ASSERT_LE(position, read + 100) << "ahead of what can have been heard";
         ASSERT_GE(position, last) << "went back at " << read << " ms";
         ASSERT_LE(position - last, read - last_read + 50) << "a step at " << read << " ms";
         last = position;
@@ -91,7 +102,7 @@ TEST_P(ServerEdges, ThePositionIsWhatHasBeenHeard)
     std::this_thread::sleep_for(500ms);
     player_.Pause();
     const std::int64_t paused = player_.PositionMs();
-    EXPECT_LE(paused, MsSince(resumed));
+    EXPECT_LE(paused, MsSince(resumed) + 100) << "ahead of what can have been heard";
     std::this_thread::sleep_for(300ms);
     EXPECT_EQ(player_.PositionMs(), paused) << "moved while paused";
 }

@@ -77,6 +77,10 @@ public:
         return std::clamp<std::int64_t>(taken - played, 0, taken);
     }
 
+    // What is taken is heard over the time it lasts: nothing more to wait for.
+    void Drain() override {}
+    bool Drained() const override { return UnheardFrames() == 0; }
+
 private:
     void Run()
     {

@@ -58,6 +58,8 @@ std::string ServerReason(const PulseConnection& connection)
     return pa_strerror(pa_context_errno(connection.Context()));
 }
 
+std::int64_t FrameBytes(const Format& format) { return format.channels * static_cast<std::int64_t>(sizeof(std::int16_t)); }
+
 void Forget(pa_operation* operation)
 {
     if (operation)
@@ -120,7 +122,8 @@ void PulseStream::Start()
         return;
     taking_ = true;
     sound_since_start_ = 0;
-    trailing_silence_ = 0;
+    draining_ = false;
+    drained_ = false;
     Forget(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
     // What the server asked for while corked is owed now.
     const std::size_t owed = pa_stream_writable_size(stream_.get());
@@ -141,7 +144,9 @@ void PulseStream::Halt()
     // Emptied, so nothing stale plays when the stream is started again.
     Forget(pa_stream_flush(stream_.get(), nullptr, nullptr));
     sound_since_start_ = 0;
-    trailing_silence_ = 0;
+    // Emptied, the stream goes on from where the server had read it to.
+    base_frame_.reset();
+    Forget(pa_stream_update_timing_info(stream_.get(), &PulseStream::OnRebased, this));
 }
 
 std::optional<std::string> PulseStream::Failure() const
@@ -149,34 +154,52 @@ std::optional<std::string> PulseStream::Failure() const
     if (failed_.load())
         return msg::SoundDeviceLost();
     PulseConnection::Lock lock(*connection_);
-    if (taking_ && timing_asked_at_ && Clock::now() - *timing_asked_at_ > kServerPatience)
+    if (!taking_)
+        return std::nullopt;
+    // A server that stops asking for data is asked itself.
+    AskForTiming();
+    if (timing_asked_at_ && Clock::now() - *timing_asked_at_ > kServerPatience)
         return msg::SoundServerStopped(static_cast<int>(kServerPatience.count()));
     return std::nullopt;
 }
 
-// Written, less what the server says has been played: the silence written
-// after the source ran dry does not count. Until the server's first answer
-// after a start, nothing written since has been heard.
+// Written since Start, less what the server's playing time says has been
+// played of it. Until the server has said where an emptied stream goes on,
+// nothing written since has been heard.
 std::int64_t PulseStream::UnheardFrames() const
 {
     PulseConnection::Lock lock(*connection_);
-    if (!taking_ || failed_.load())
+    if (!taking_ || failed_.load() || drained_)
         return 0;
-    pa_usec_t latency = 0;
-    int negative = 0;
-    if (pa_stream_get_latency(stream_.get(), &latency, &negative) < 0)
+    pa_usec_t played = 0;
+    if (!base_frame_ || pa_stream_get_time(stream_.get(), &played) < 0)
         return sound_since_start_;
-    const auto queued = negative ? 0 : static_cast<std::int64_t>(latency) * format_.rate / 1'000'000;
-    return std::clamp<std::int64_t>(queued - trailing_silence_, 0, sound_since_start_);
+    const std::int64_t heard = static_cast<std::int64_t>(played) * format_.rate / 1'000'000 - *base_frame_;
+    return std::clamp<std::int64_t>(sound_since_start_ - heard, 0, sound_since_start_);
+}
+
+void PulseStream::Drain()
+{
+    PulseConnection::Lock lock(*connection_);
+    if (!taking_ || draining_ || failed_.load())
+        return;
+    draining_ = true;
+    Forget(pa_stream_drain(stream_.get(), &PulseStream::OnDrained, this));
+}
+
+bool PulseStream::Drained() const
+{
+    PulseConnection::Lock lock(*connection_);
+    return drained_ || failed_.load();
 }
 
 // With the lock held: one question at a time, so a server that stops
 // answering shows as one question left open.
-void PulseStream::AskForTiming()
+void PulseStream::AskForTiming() const
 {
     if (timing_asked_at_)
         return;
-    if (pa_operation* asked = pa_stream_update_timing_info(stream_.get(), &PulseStream::OnTiming, this)) {
+    if (pa_operation* asked = pa_stream_update_timing_info(stream_.get(), &PulseStream::OnTiming, const_cast<PulseStream*>(this))) {
         pa_operation_unref(asked);
         timing_asked_at_ = Clock::now();
     }
@@ -186,38 +209,34 @@ void PulseStream::Write(std::size_t bytes)
 {
     if (!taking_)
         return;
-    const auto frame_bytes = static_cast<std::size_t>(format_.channels) * sizeof(std::int16_t);
-    bool short_of_data = false;
-    while (bytes >= frame_bytes && !short_of_data) {
+    const auto frame_bytes = static_cast<std::size_t>(FrameBytes(format_));
+    while (bytes >= frame_bytes) {
         void* data = nullptr;
         std::size_t size = bytes;
         if (pa_stream_begin_write(stream_.get(), &data, &size) < 0 || !data)
             return;
         size = std::min(size, bytes) / frame_bytes * frame_bytes;
-        if (size == 0) {
-            pa_stream_cancel_write(stream_.get());
-            return;
-        }
         const std::span<std::int16_t> block(static_cast<std::int16_t*>(data), size / sizeof(std::int16_t));
         const std::size_t taken = source_.Take(block);
+        // Draining, nothing more is coming: what the server holds is played out.
+        if (size == 0 || (taken == 0 && draining_)) {
+            pa_stream_cancel_write(stream_.get());
+            break;
+        }
         if (taken == 0) {
-            // The end, or a decoder left behind: silence keeps the server asking.
+            // A decoder left behind: silence keeps the server asking.
             std::fill(block.begin(), block.end(), std::int16_t{0});
-            trailing_silence_ += static_cast<std::int64_t>(size / frame_bytes);
         } else {
             size = taken * sizeof(std::int16_t);
             sound_since_start_ += static_cast<std::int64_t>(size / frame_bytes);
-            trailing_silence_ = 0;
-            // The rest of the request is asked for again once the server has played some of this.
-            short_of_data = taken < block.size();
         }
         if (pa_stream_write(stream_.get(), data, size, nullptr, 0, PA_SEEK_RELATIVE) < 0)
             return;
         bytes -= size;
+        // The rest of the request is asked for again once the server has played some of this.
+        if (taken > 0 && taken < block.size())
+            break;
     }
-    // Less than the start threshold may be all there is: start without waiting for the rest.
-    if (short_of_data)
-        Forget(pa_stream_trigger(stream_.get(), nullptr, nullptr));
     AskForTiming();
 }
 
@@ -233,5 +252,24 @@ void PulseStream::OnStateChange(pa_stream* stream, void* self)
 void PulseStream::OnWritable(pa_stream*, std::size_t bytes, void* self) { static_cast<PulseStream*>(self)->Write(bytes); }
 
 void PulseStream::OnTiming(pa_stream*, int, void* self) { static_cast<PulseStream*>(self)->timing_asked_at_.reset(); }
+
+// Asked after the flush and before anything new is written, so the server's
+// write index is where the emptied stream goes on.
+void PulseStream::OnRebased(pa_stream* stream, int success, void* self)
+{
+    auto& output = *static_cast<PulseStream*>(self);
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+    if (success && timing && !timing->write_index_corrupt)
+        output.base_frame_ = timing->write_index / FrameBytes(output.format_);
+}
+
+void PulseStream::OnDrained(pa_stream*, int success, void* self)
+{
+    auto& output = *static_cast<PulseStream*>(self);
+    if (!success || !output.draining_)
+        return;
+    output.drained_ = true;
+    output.source_.OutputDrained();
+}
 
 } // namespace mci

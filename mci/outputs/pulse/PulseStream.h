@@ -19,17 +19,20 @@ class PulseConnection;
 //
 // The server asks for data on the connection's thread (Write); a stream that
 // is started answers each request with what the source has, in one large
-// block, and with silence only when the source has run dry. A start that
-// the source cannot fill to the server's start threshold (the end of a
-// file) is triggered, so a short tail is heard. Halted, the stream is corked
-// and emptied: the server plays nothing and asks for nothing more.
+// block, and with silence only when the source has run dry before the end.
+// At the end it is drained: the server plays what it holds, however little
+// (a tail shorter than its start threshold too), and says when it has.
+// Halted, the stream is corked and emptied: the server plays nothing and asks
+// for nothing more.
 //
 // Threading: every method takes the connection's lock, which the loop's
-// thread holds only while it runs a callback, and none waits for the server:
-// what is heard comes from libpulse's interpolation of the server's timing,
-// asked for with each write (so a paused stream asks nothing), and a server
-// that leaves that question unanswered for too long is a Failure. Once Halt
-// returns no Write is running and none takes from the source.
+// thread holds only while it runs a callback, and none waits for the server.
+// What is heard is the server's playing time, interpolated by libpulse
+// between the answers it gives to a question asked with each write (so a
+// paused stream asks nothing), counted from where the sound written since
+// Start begins on the stream's timeline. A server that leaves that question
+// unanswered for too long is a Failure. Once Halt returns no Write is
+// running and none takes from the source.
 class PulseStream final : public Output {
 public:
     // Throws Error(NoOutput) when the server refuses the stream,
@@ -44,6 +47,8 @@ public:
     void Halt() override;
     std::optional<std::string> Failure() const override;
     std::int64_t UnheardFrames() const override;
+    void Drain() override;
+    bool Drained() const override;
 
 private:
     struct Release {
@@ -53,9 +58,11 @@ private:
     static void OnStateChange(pa_stream* stream, void* self);
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
     static void OnTiming(pa_stream* stream, int success, void* self);
+    static void OnRebased(pa_stream* stream, int success, void* self);
+    static void OnDrained(pa_stream* stream, int success, void* self);
 
     void Write(std::size_t bytes);
-    void AskForTiming();
+    void AskForTiming() const;
 
     const std::shared_ptr<PulseConnection> connection_;
     const Format format_;
@@ -64,8 +71,12 @@ private:
     // Guarded by the connection's lock.
     bool taking_ = false;
     std::int64_t sound_since_start_ = 0; // frames of the source written since Start
-    std::int64_t trailing_silence_ = 0;  // frames of silence written since the last sound
-    std::optional<std::chrono::steady_clock::time_point> timing_asked_at_; // a question not answered yet
+    mutable std::optional<std::chrono::steady_clock::time_point> timing_asked_at_; // a question not answered yet
+    // Where on the stream's timeline the sound written since Start begins: 0
+    // for a new stream; for an emptied one, where the server says it left off.
+    std::optional<std::int64_t> base_frame_ = 0;
+    bool draining_ = false;
+    bool drained_ = false;
     std::atomic<bool> failed_{false};
 };
 

@@ -82,6 +82,10 @@ public:
         return std::clamp<std::int64_t>(filled - played, 0, filled);
     }
 
+    // What is taken is heard over the time it lasts: nothing more to wait for.
+    void Drain() override {}
+    bool Drained() const override { return UnheardFrames() == 0; }
+
 private:
     // No changes allowed: where the device differs, SDL converts for us. Opened paused.
     bool OpenDevice()
