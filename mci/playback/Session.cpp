@@ -184,14 +184,18 @@ bool Session::LengthKnown() const
 // looks, so a correction of the server's timing is spread, not a jump.
 std::int64_t Session::HeardFrames() const
 {
-    const std::int64_t taken = segment_start_ + ring_.TakenFrames();
-    const std::int64_t unheard = output_running_ ? output_->UnheardFrames() : 0;
     const Clock::time_point now = Clock::now();
     const auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - floor_at_).count();
     const std::int64_t most = heard_floor_ + kMostCatchUp * since * format_.rate / 1'000'000;
-    heard_floor_ = std::clamp(taken - unheard, heard_floor_, std::max(heard_floor_, most));
+    heard_floor_ = std::clamp(TakenLessUnheard(), heard_floor_, std::max(heard_floor_, most));
     floor_at_ = now;
     return heard_floor_;
+}
+
+std::int64_t Session::TakenLessUnheard() const
+{
+    const std::int64_t unheard = output_running_ ? output_->UnheardFrames() : 0;
+    return segment_start_ + ring_.TakenFrames() - unheard;
 }
 
 // The sound stops here: nothing more is handed to the output, whatever it
@@ -199,8 +203,9 @@ std::int64_t Session::HeardFrames() const
 void Session::HoldWhatWasHeard()
 {
     ring_.Shut();
+    // Where the sound is, not where the position had caught up to: playing goes on from here.
     if (!held_ && !at_end_)
-        Hold(HeardFrames());
+        Hold(std::max(heard_floor_, TakenLessUnheard()));
 }
 
 void Session::Hold(std::int64_t frame)

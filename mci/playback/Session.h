@@ -59,6 +59,7 @@ private:
 
     // With the lock held.
     std::int64_t HeardFrames() const;
+    std::int64_t TakenLessUnheard() const;
     void HoldWhatWasHeard();
     void Hold(std::int64_t frame);
     void GoToEnd();
