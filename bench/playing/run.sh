@@ -117,5 +117,10 @@ measure_on_server() {
 }
 
 for SOUND_SERVER in $servers; do
+    missing=$(server_missing | tr '\n' ' ')
+    if [ -n "$missing" ]; then
+        echo "server: $(server_name): not measured (${missing}not installed; run scripts/install-deps.sh)"
+        continue
+    fi
     measure_on_server
 done

@@ -139,7 +139,25 @@ CONF
     wait_for 10 "the null sink as PipeWire's default sink" sink_is_default
 }
 
+# server_missing: the programs the server SOUND_SERVER names needs that are
+# not installed (scripts/install-deps.sh installs them all).
+server_missing() {
+    local program programs="pulseaudio pactl parec"
+    [ "$SOUND_SERVER" = pipewire ] && programs="pipewire wireplumber pipewire-pulse dbus-daemon pactl parec"
+    for program in $programs; do
+        command -v "$program" >/dev/null || echo "$program"
+    done
+}
+
+# A scenario whose server is not installed at all is skipped, loudly (CTest
+# counts status 77 as skipped); one that is installed and does not start fails.
 start_sound_server() {
+    local missing
+    missing=$(server_missing | tr '\n' ' ')
+    if [ -n "$missing" ]; then
+        log "!!!!!!!! NOT TESTED ON $(server_name): ${missing}not installed; run scripts/install-deps.sh !!!!!!!!"
+        exit 77
+    fi
     SERVER_SOCKET=$(server_socket)
     mkdir -p "$SERVER_DIR/runtime"
     chmod 700 "$SERVER_DIR/runtime"
