@@ -115,5 +115,5 @@ protected:
 // Runs every TEST_P of FIXTURE (SoundServer or a class derived from it) once
 // per sound server: FIXTURE.Test/PulseAudio, FIXTURE.Test/PipeWire.
 #define TOLVAR_ON_EVERY_SOUND_SERVER(FIXTURE)                                                                          \
-    INSTANTIATE_TEST_SUITE_P(, FIXTURE, ::testing::ValuesIn(::mci_test::SoundServer::Kinds()),                       \
+    INSTANTIATE_TEST_SUITE_P(, FIXTURE, ::testing::ValuesIn(::mci_test::SoundServer::Kinds()),                         \
                              ::mci_test::SoundServer::KindName)

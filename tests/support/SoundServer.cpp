@@ -29,9 +29,10 @@ constexpr auto kStartLimit = 15s;
 // What a server process must not take from the test's own environment: it
 // would reach another server, or the test's display.
 const std::vector<std::string> kForeign = {
-    "PULSE_SERVER",         "PULSE_RUNTIME_PATH",  "PULSE_STATE_PATH", "PULSE_CONFIG_PATH", "PIPEWIRE_REMOTE",
-    "PIPEWIRE_RUNTIME_DIR", "PIPEWIRE_CONFIG_DIR", "PIPEWIRE_CONFIG_NAME", "PIPEWIRE_LATENCY", "PIPEWIRE_DEBUG",
-    "WIREPLUMBER_CONFIG_DIR", "DISPLAY",           "WAYLAND_DISPLAY",  "DBUS_SESSION_BUS_ADDRESS",
+    "PULSE_SERVER",     "PULSE_RUNTIME_PATH",       "PULSE_STATE_PATH",       "PULSE_CONFIG_PATH",
+    "PIPEWIRE_REMOTE",  "PIPEWIRE_RUNTIME_DIR",     "PIPEWIRE_CONFIG_DIR",    "PIPEWIRE_CONFIG_NAME",
+    "PIPEWIRE_LATENCY", "PIPEWIRE_DEBUG",           "WIREPLUMBER_CONFIG_DIR", "DISPLAY",
+    "WAYLAND_DISPLAY",  "DBUS_SESSION_BUS_ADDRESS",
 };
 
 // A program's full path from PATH, found before forking (nothing that may
@@ -50,67 +51,94 @@ std::string Which(const std::string& program)
     return {};
 }
 
-// Starts argv with stdout and stderr going to files (stdout to err's file when
+// The environment of a server's process: the test's own, less the names in
+// `unset` and those `set` gives (NAME=value), then those of `set`.
+std::vector<std::string> Environment(const std::vector<std::string>& set, const std::vector<std::string>& unset)
+{
+    std::vector<std::string> names = unset;
+    for (const auto& variable : set)
+        names.push_back(variable.substr(0, variable.find('=')));
+    std::vector<std::string> environment;
+    for (char** v = environ; *v; ++v) {
+        const std::string_view entry(*v);
+        if (std::find(names.begin(), names.end(), entry.substr(0, entry.find('='))) == names.end())
+            environment.emplace_back(entry);
+    }
+    environment.insert(environment.end(), set.begin(), set.end());
+    return environment;
+}
+
+// The null-terminated array exec takes, pointing into strings.
+std::vector<char*> Pointers(std::vector<std::string>& strings)
+{
+    std::vector<char*> pointers;
+    for (auto& string : strings)
+        pointers.push_back(string.data());
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// What a child does between fork and exec: only async-signal-safe calls (the
+// test program may have threads), so everything is prepared before the fork.
+struct Exec {
+    std::string program;
+    std::vector<char*> argv;
+    std::vector<char*> envp;
+    std::string out_file;
+    int out_flags;
+    std::string err_file;
+    pid_t parent;
+
+    [[noreturn]] void Run() const
+    {
+        // Killed with the thread that started it, and not started for a parent already gone.
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != parent)
+            ::_exit(127);
+        struct sigaction plain {};
+        plain.sa_handler = SIG_DFL;
+        for (int signal = 1; signal < NSIG; ++signal)
+            ::sigaction(signal, &plain, nullptr);
+        sigset_t none;
+        ::sigemptyset(&none);
+        ::sigprocmask(SIG_SETMASK, &none, nullptr);
+        const int in = ::open("/dev/null", O_RDONLY);
+        const int out = ::open(out_file.c_str(), out_flags, 0600);
+        const int err = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+        if (in < 0 || out < 0 || err < 0)
+            ::_exit(127);
+        ::dup2(in, STDIN_FILENO);
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(err, STDERR_FILENO);
+        // Nothing of the test's (its sockets to the server, its pipes) stays open in a server.
+        ::close_range(3, ~0U, 0);
+        ::execve(program.c_str(), argv.data(), envp.data());
+        ::_exit(127);
+    }
+};
+
+// Starts args with stdout and stderr going to files (stdout to err's file when
 // out is empty), the variables of `set` added to the environment and those
 // of `unset` left out of it; -1 when it could not start. The child is killed
 // when the thread that started it ends (PR_SET_PDEATHSIG), so a test program
 // that dies leaves no server behind.
-pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs::path& err,
+pid_t Spawn(std::vector<std::string> args, const fs::path& out, const fs::path& err,
             const std::vector<std::string>& set = {}, const std::vector<std::string>& unset = {})
 {
-    const std::string program = Which(args.at(0));
-    if (program.empty())
+    std::vector<std::string> environment = Environment(set, unset);
+    const Exec exec{Which(args.at(0)),
+                    Pointers(args),
+                    Pointers(environment),
+                    (out.empty() ? err : out).string(),
+                    out.empty() ? O_WRONLY | O_CREAT | O_APPEND : O_WRONLY | O_CREAT | O_TRUNC,
+                    err.string(),
+                    ::getpid()};
+    if (exec.program.empty())
         return -1;
-    std::vector<std::string> names = unset;
-    for (const auto& variable : set)
-        names.push_back(variable.substr(0, variable.find('=')));
-    std::vector<char*> envp;
-    for (char** v = environ; *v; ++v) {
-        const std::string_view entry(*v);
-        const auto name = entry.substr(0, entry.find('='));
-        if (std::find(names.begin(), names.end(), name) == names.end())
-            envp.push_back(*v);
-    }
-    std::vector<std::string> added = set;
-    for (auto& variable : added)
-        envp.push_back(variable.data());
-    envp.push_back(nullptr);
-    std::vector<std::string> arguments = args;
-    std::vector<char*> argv;
-    for (auto& arg : arguments)
-        argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    const std::string out_file = (out.empty() ? err : out).string();
-    const std::string err_file = err.string();
-    const int out_flags = out.empty() ? O_WRONLY | O_CREAT | O_APPEND : O_WRONLY | O_CREAT | O_TRUNC;
-
-    const pid_t parent = ::getpid();
     const pid_t pid = ::fork();
-    if (pid != 0)
-        return pid; // -1 on failure
-    // The child: only async-signal-safe calls until exec.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
-    if (::getppid() != parent)
-        ::_exit(127);
-    struct sigaction plain {};
-    plain.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal)
-        ::sigaction(signal, &plain, nullptr);
-    sigset_t none;
-    ::sigemptyset(&none);
-    ::sigprocmask(SIG_SETMASK, &none, nullptr);
-    const int in = ::open("/dev/null", O_RDONLY);
-    const int o = ::open(out_file.c_str(), out_flags, 0600);
-    const int e = ::open(err_file.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    if (in < 0 || o < 0 || e < 0)
-        ::_exit(127);
-    ::dup2(in, STDIN_FILENO);
-    ::dup2(o, STDOUT_FILENO);
-    ::dup2(e, STDERR_FILENO);
-    // Nothing of the test's (its sockets to the server, its pipes) stays open in a server.
-    ::close_range(3, ~0U, 0);
-    ::execve(program.c_str(), argv.data(), envp.data());
-    ::_exit(127);
+    if (pid == 0)
+        exec.Run();
+    return pid; // -1 when the fork failed
 }
 
 void End(pid_t& pid, int signal)
@@ -177,9 +205,31 @@ std::uintmax_t FileSize(const fs::path& file)
     return error ? 0 : size;
 }
 
+// The graph runs at the sink's rate, so nothing is resampled on the way to
+// the monitor, and in periods of 2048 frames (46 ms, what a desktop's graph
+// runs at with a player alone): a recorder at low latency would otherwise
+// bring it down to 512, and on a loaded machine a period missed now and then
+// drops 512 frames of the player's sound. The session manager loads no
+// device of the machine's.
+void WritePipeWireConfiguration(const fs::path& config)
+{
+    fs::create_directories(config / "pipewire/pipewire.conf.d");
+    std::ofstream(config / "pipewire/pipewire.conf.d/50-tests.conf") << "context.properties = {\n"
+                                                                     << "    default.clock.rate = 44100\n"
+                                                                     << "    default.clock.allowed-rates = [ 44100 ]\n"
+                                                                     << "    default.clock.min-quantum = 2048\n"
+                                                                     << "}\n";
+    fs::create_directories(config / "wireplumber/main.lua.d");
+    std::ofstream(config / "wireplumber/main.lua.d/51-tests.lua") << "alsa_monitor.enabled = false\n"
+                                                                  << "v4l2_monitor.enabled = false\n"
+                                                                  << "libcamera_monitor.enabled = false\n";
+    fs::create_directories(config / "wireplumber/bluetooth.lua.d");
+    std::ofstream(config / "wireplumber/bluetooth.lua.d/51-tests.lua") << "bluez_monitor.enabled = false\n";
+}
+
 const std::vector<std::string> kPulseAudioPrograms = {"pulseaudio", "pactl", "parec"};
-const std::vector<std::string> kPipeWirePrograms = {"pipewire", "wireplumber", "pipewire-pulse", "dbus-daemon",
-                                                    "pactl", "parec"};
+const std::vector<std::string> kPipeWirePrograms = {"pipewire",    "wireplumber", "pipewire-pulse",
+                                                    "dbus-daemon", "pactl",       "parec"};
 
 } // namespace
 
@@ -261,27 +311,7 @@ bool PrivateSoundServer::StartPulseAudio()
 
 bool PrivateSoundServer::StartPipeWire()
 {
-    // The graph runs at the sink's rate, so nothing is resampled on the way to
-    // the monitor, and in periods of 2048 frames (46 ms, what a desktop's
-    // graph runs at with a player alone): a recorder at low latency would
-    // otherwise bring it down to 512, and on a loaded machine a period missed
-    // now and then drops 512 frames of the player's sound. The session
-    // manager loads no device of the machine's.
-    fs::create_directories(dir_ / "config/pipewire/pipewire.conf.d");
-    std::ofstream(dir_ / "config/pipewire/pipewire.conf.d/50-tests.conf")
-        << "context.properties = {\n"
-        << "    default.clock.rate = 44100\n"
-        << "    default.clock.allowed-rates = [ 44100 ]\n"
-        << "    default.clock.min-quantum = 2048\n"
-        << "}\n";
-    fs::create_directories(dir_ / "config/wireplumber/main.lua.d");
-    std::ofstream(dir_ / "config/wireplumber/main.lua.d/51-tests.lua")
-        << "alsa_monitor.enabled = false\n"
-        << "v4l2_monitor.enabled = false\n"
-        << "libcamera_monitor.enabled = false\n";
-    fs::create_directories(dir_ / "config/wireplumber/bluetooth.lua.d");
-    std::ofstream(dir_ / "config/wireplumber/bluetooth.lua.d/51-tests.lua") << "bluez_monitor.enabled = false\n";
-
+    WritePipeWireConfiguration(dir_ / "config");
     const std::string bus = "unix:path=" + (dir_ / "bus").string();
     const std::vector<std::string> env = {
         "HOME=" + dir_.string(),
