@@ -33,7 +33,9 @@ class PrivateSoundServer {
 public:
     struct Options {
         ServerKind kind = ServerKind::PulseAudio;
-        // false: no sink at all, so the server refuses playback streams (PulseAudio).
+        // false: no sink at all, so the server refuses playback streams
+        // (PulseAudio). PipeWire refuses none: its session manager then makes
+        // a sink of its own ("auto_null", 48 kHz) and the stream plays there.
         bool sink = true;
     };
 
