@@ -12,7 +12,8 @@ PLAYER=$1
 PCM_PROBE=$2
 LAYOUT_PROBE=$3
 ARTIFACTS=$4
-SCENARIO=$(basename "$0" .sh)
+# A scenario run once per sound server is named after both (server.pipewire).
+SCENARIO=$(basename "$0" .sh)${SOUND_SERVER:+.$SOUND_SERVER}
 
 # The places the player's forms give its windows (outer frame, screen pixels).
 readonly PLAYER_GEOMETRY="187 109 312 331"
@@ -82,7 +83,7 @@ fail() {
     log "FAIL: $*"
     [ -n "${DISPLAY:-}" ] && shot failure
     local log
-    for log in xvfb openbox; do
+    for log in xvfb openbox ${EXTRA_LOGS:-}; do
         [ -s "$WORK/$log.log" ] && log "$log output: $(tail -n 5 "$WORK/$log.log" | tr '\n' ' ')"
     done
     if [ -s "$WORK/app.log" ]; then

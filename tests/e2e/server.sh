@@ -1,13 +1,16 @@
-# Through the desktop's sound server: what its sink plays follows the clicks
-# on Play, Pause, Play and Stop; the stream is corked while paused and gone
-# while stopped; a server that goes away costs one report, and Play works
-# again once it is back. tone.mp3 is 1 s of 440 Hz, then 4 s of 880 Hz.
+# Through the desktop's sound server (SOUND_SERVER: pulseaudio or pipewire):
+# the player's stream follows the clicks on Play, Pause, Play and Stop within
+# 100 ms, and what the sink plays follows the stream; the stream is corked
+# while paused and gone while stopped; a server that goes away costs one
+# report, and Play works again once it is back. tone.mp3 is 1 s of 440 Hz,
+# then 4 s of 880 Hz.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib-server.sh"
 
 make_fixtures
 start_x
 start_sound_server
+start_stream_watch
 start_recording
 start_player_on_server
 measure_player
@@ -42,18 +45,45 @@ stop_recording
 spans=$(heard_spans)
 log "clicks: play=$played pause=$paused play=$resumed stop=$stopped"
 log "heard: $(tr '\n' ';' <<<"$spans")"
+log "stream changes: $(tr '\n' ';' <"$STREAM_CHANGES")"
 expect_eq "stretches of sound heard" 2 "$(grep -c . <<<"$spans")"
-# within_100ms WHAT HEARD CLICKED: the sink changed within 100 ms after the click.
-within_100ms() {
-    local late=$(($2 - $3))
-    [ "$late" -ge -20 ] && [ "$late" -le 100 ] || fail "$1 heard ${late} ms after the click (limit 100 ms)"
+
+# How soon a click is followed is measured in two parts, each with a limit
+# that holds on a machine busy with the rest of the suite. The player's own
+# part: from the click to the server telling of its stream's change (within
+# 100 ms). The server's: from there to the change heard at the sink (within
+# 500 ms, as a PipeWire graph is heard a period or two later, and a busy
+# machine's server later still); a player that writes its first sound late
+# shows here. The whole, click to sound, is the benchmark's to time.
+#
+# responded WHAT CLICKED STATE: the server saw the player's stream become
+# STATE within 100 ms of the click; sets CHANGED to when.
+responded() {
+    CHANGED=$(stream_change_ms "$2" "$3")
+    [ -n "$CHANGED" ] || fail "$1: the server saw no stream $3 after the click"
+    local late=$((CHANGED - $2))
+    log "$1: the stream $3 ${late} ms after the click"
+    [ "$late" -le 100 ] || fail "$1: the server saw the stream $3 ${late} ms after the click (limit 100 ms)"
+}
+# heard_after WHAT HEARD CLICKED CHANGED: the sink's sound changed after the
+# click (the recording is laid on this shell's clock to within a server's
+# period, 50 ms), and within 500 ms of the stream's change.
+heard_after() {
+    local since_click=$(($2 - $3)) since_change=$(($2 - $4))
+    log "$1 heard ${since_click} ms after the click, ${since_change} ms after the stream's change"
+    [ "$since_click" -ge -50 ] || fail "$1 heard ${since_click} ms before the click"
+    [ "$since_change" -le 500 ] || fail "$1 heard ${since_change} ms after the stream's change (limit 500 ms)"
 }
 read -r start1 end1 tones1 <<<"$(sed -n 1p <<<"$spans")"
 read -r start2 end2 tones2 <<<"$(sed -n 2p <<<"$spans")"
-within_100ms "first Play" "$start1" "$played"
-within_100ms "Pause" "$end1" "$paused"
-within_100ms "Play after Pause" "$start2" "$resumed"
-within_100ms "Stop" "$end2" "$stopped"
+responded "first Play" "$played" live
+heard_after "first Play" "$start1" "$played" "$CHANGED"
+responded "Pause" "$paused" corked
+heard_after "Pause" "$end1" "$paused" "$CHANGED"
+responded "Play after Pause" "$resumed" live
+heard_after "Play after Pause" "$start2" "$resumed" "$CHANGED"
+responded "Stop" "$stopped" gone
+heard_after "Stop" "$end2" "$stopped" "$CHANGED"
 
 # Resuming goes on where the pause left off: the 440 Hz second is heard
 # once in all, neither cut short by what the server dropped nor heard again.

@@ -1,15 +1,17 @@
-// Through a real sound server: a private PulseAudio daemon with a null sink,
-// started and stopped by the test, and what its sink plays recorded at its
-// monitor. The server comes before SDL; what it plays is the decoder's PCM,
-// sample for sample; paused, the stream is corked, stopped, it is gone; and a
-// server that goes away mid-play is a lost output, with Play working again
-// once it is back.
+// Through a real sound server, each test once per server (SoundServerFixture.h):
+// a private PulseAudio daemon, and a private PipeWire with its pulse server,
+// each with a null sink, started and stopped by the test, and what its sink
+// plays recorded at its monitor. The server comes before SDL; what it plays
+// is the decoder's PCM, sample for sample; paused, the stream is corked,
+// stopped, it is gone; and a server that goes away mid-play is a lost
+// output, with Play working again once it is back.
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <thread>
 
 #include "tests/mci/PlayerHarness.h"
+#include "tests/mci/SoundServerFixture.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/ReferenceDecode.h"
 #include "tests/support/SoundServer.h"
@@ -21,63 +23,10 @@ using namespace mci_test;
 namespace ts = test_support;
 using Samples = std::vector<std::int16_t>;
 
-class SoundServer : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (!server_.Start())
-            GTEST_SKIP() << "no PulseAudio server could be started here";
-    }
-
-    // The stretches of sound in a recording, silence between them left out.
-    static std::vector<Samples> Spans(const Samples& recorded)
-    {
-        constexpr std::size_t kGap = 2 * 4410; // 100 ms of stereo silence ends a stretch
-        std::vector<Samples> spans;
-        std::size_t quiet = kGap;
-        for (std::size_t i = 0; i < recorded.size(); ++i) {
-            if (recorded[i] == 0) {
-                ++quiet;
-                continue;
-            }
-            if (quiet >= kGap)
-                spans.emplace_back();
-            else
-                spans.back().insert(spans.back().end(), recorded.begin() + static_cast<long>(i - quiet),
-                                    recorded.begin() + static_cast<long>(i));
-            spans.back().push_back(recorded[i]);
-            quiet = 0;
-        }
-        return spans;
-    }
-
-    static Samples WithoutLeadingSilence(const Samples& samples)
-    {
-        const auto first = std::find_if(samples.begin(), samples.end(), [](std::int16_t s) { return s != 0; });
-        return {first - (first - samples.begin()) % 2, samples.end()};
-    }
-
-    void WaitForStreams(const std::vector<std::string>& expected)
-    {
-        EXPECT_TRUE(WaitUntil([&] { return server_.Streams() == expected; }, 5s))
-            << "streams on the server: " << ::testing::PrintToString(server_.Streams()) << ", expected "
-            << ::testing::PrintToString(expected);
-    }
-
-    ts::TempDir dir_;
-    ts::PrivateSoundServer server_{dir_ / "server"};
-    ScopedEnv address_{"PULSE_SERVER", server_.address()};
-    // Were SDL chosen, its sound would go to this file instead.
-    ScopedEnv driver_{"SDL_AUDIODRIVER", "disk"};
-    ScopedEnv file_{"SDL_DISKAUDIOFILE", (dir_ / "sdl.raw").string()};
-    RecordingSink events_;
-    mci::Player player_{&events_};
-};
-
 // The sink's monitor misses what the null sink had already rendered ahead
 // when the stream joined (its latency, a few ms): from there on, what it
 // plays is the decoder's PCM, sample for sample, and then silence.
-TEST_F(SoundServer, ComesBeforeSdlAndPlaysTheDecodersPcmSampleForSample)
+TEST_P(SoundServer, ComesBeforeSdlAndPlaysTheDecodersPcmSampleForSample)
 {
     const auto mp3 = ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 1.0, 44100, 2, 0.5});
     const Samples reference = WithoutLeadingSilence(ts::DecodeWithMpg123(mp3).samples);
@@ -86,7 +35,6 @@ TEST_F(SoundServer, ComesBeforeSdlAndPlaysTheDecodersPcmSampleForSample)
     player_.Play();
     const auto end = events_.Next();
     ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
-    std::this_thread::sleep_for(200ms);
     const Samples heard = WithoutLeadingSilence(recording.Stop());
 
     constexpr std::size_t kJoinedLate = 2 * 44100 * 30 / 1000; // 30 ms
@@ -103,7 +51,7 @@ TEST_F(SoundServer, ComesBeforeSdlAndPlaysTheDecodersPcmSampleForSample)
     EXPECT_FALSE(std::filesystem::exists(dir_ / "sdl.raw")) << "SDL was opened although a server answers";
 }
 
-TEST_F(SoundServer, PausedTheStreamIsCorkedAndStoppedItIsGone)
+TEST_P(SoundServer, PausedTheStreamIsCorkedAndStoppedItIsGone)
 {
     player_.Open(ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 3.0, 44100, 2, 0.5}).string());
     WaitForStreams({});
@@ -125,7 +73,7 @@ TEST_F(SoundServer, PausedTheStreamIsCorkedAndStoppedItIsGone)
 // What the server had taken but not played when the pause came is played
 // after it: the two stretches heard add up to the file, less what the
 // monitor missed at each start (see above), within 50 ms in all.
-TEST_F(SoundServer, AResumedPauseLosesAndRepeatsNothing)
+TEST_P(SoundServer, AResumedPauseLosesAndRepeatsNothing)
 {
     const auto mp3 = ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 2.0, 44100, 2, 0.5});
     const Samples reference = WithoutLeadingSilence(ts::DecodeWithMpg123(mp3).samples);
@@ -138,7 +86,6 @@ TEST_F(SoundServer, AResumedPauseLosesAndRepeatsNothing)
     player_.Resume();
     const auto end = events_.Next();
     ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
-    std::this_thread::sleep_for(200ms);
     const auto spans = Spans(recording.Stop());
 
     ASSERT_EQ(spans.size(), 2u) << "stretches of sound heard";
@@ -147,7 +94,7 @@ TEST_F(SoundServer, AResumedPauseLosesAndRepeatsNothing)
     EXPECT_NEAR(heard, expected, 2 * 44100 * 50 / 1000) << "heard " << heard / 2 << " frames of " << expected / 2;
 }
 
-TEST_F(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)
+TEST_P(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)
 {
     ScopedEnv no_sdl("SDL_AUDIODRIVER", "no-such-driver");
     player_.Open(ts::MakeMp3(dir_.path(), "a.mp3", {440.0, 3.0, 44100, 2, 0.5}).string());
@@ -165,7 +112,7 @@ TEST_F(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)
     ASSERT_TRUE(none) << "Play with the server gone was not reported";
     EXPECT_STREQ(EventName(none->event), EventName(mci::Event::NoOutput));
 
-    ASSERT_TRUE(server_.Start());
+    ASSERT_TRUE(server_.Start()) << server_.Log();
     player_.Play();
     EXPECT_EQ(player_.CurrentMode(), mci::Mode::Playing);
     const auto end = events_.Next();
@@ -173,5 +120,7 @@ TEST_F(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)
     EXPECT_STREQ(EventName(end->event), EventName(mci::Event::EndOfMedia));
     EXPECT_EQ(player_.PositionMs(), 3000);
 }
+
+TOLVAR_ON_EVERY_SOUND_SERVER(SoundServer);
 
 } // namespace
