@@ -48,6 +48,8 @@ protected:
 
 TEST_F(OutputFault, PlayWithTheDeviceUnpluggedIsReportedAndWorksOncePluggedIn)
 {
+    // In real time, so the song is still playing when the mode is looked at.
+    UseMemoryOutput(1.0);
     fs::path song = LoadSong(1.0);
     device_->Unplug();
     Press(btPlay);
