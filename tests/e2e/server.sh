@@ -1,8 +1,9 @@
 # Through the desktop's sound server (SOUND_SERVER: pulseaudio or pipewire):
 # the player's stream follows the clicks on Play, Pause, Play and Stop within
 # 100 ms, and what the sink plays follows the stream; the stream is corked
-# while paused and gone while stopped; a server that goes away costs one
-# report, and Play works again once it is back. tone.mp3 is 1 s of 440 Hz,
+# while paused and gone while stopped; a server that stops answering freezes
+# no window and costs one report; a server that goes away costs one report,
+# and Play works again once it is back. tone.mp3 is 1 s of 440 Hz,
 # then 4 s of 880 Hz.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib-server.sh"
@@ -101,6 +102,28 @@ log "100 ms windows: $low at 440 Hz, $high at 880 Hz, $other between"
 [ "$low" -ge 8 ] && [ "$low" -le 10 ] || fail "$low windows of 440 Hz, expected 8 to 10 (1 s)"
 [ "$high" -ge 8 ] || fail "only $high windows of 880 Hz after resuming"
 [ "$other" -le 2 ] || fail "$other windows of neither tone"
+
+# The server stops answering while playing: the window still answers at
+# once (the caption follows what is typed), Play is told once that the server
+# stopped, and Play plays again once it answers.
+press_button $BTN_PLAY
+wait_for 3 "a live stream" streams_are "live "
+freeze_sound_server
+press_button $BTN_PAUSE
+form_click 220 250
+key ctrl+a BackSpace x
+wait_for 1 "the window answering while the server is frozen" title_is "$PLAYER_WIN" "$FIXTURES\\x"
+press_button $BTN_PLAY
+wait_for 6 "report of the server that stopped answering" report_shown
+report=$(read_report)
+log "report: $report"
+grep -q "stopped answering" <<<"$report" || fail "the report does not say the server stopped answering: $report"
+dismiss_report
+thaw_sound_server
+press_button $BTN_PLAY
+wait_for 5 "a live stream once the server answers again" streams_are "live "
+press_button $BTN_STOP
+wait_for 3 "no stream while stopped" streams_are ""
 
 # The server goes away while playing: one report, and playback stops.
 start_recording
