@@ -6,7 +6,10 @@
 #                from the seed corpus (fuzz/make-corpus.sh);
 #   build-asan/  AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer:
 #                every test again, the end-to-end ones last and one at a time;
-#                any report fails its test.
+#                any report fails its test;
+#   build-tsan/  ThreadSanitizer: mci's tests and the in-process programs that
+#                play, drive the player control or hand work between threads;
+#                any report fails the run.
 # A failing pass does not skip the ones after it; the status says whether all
 # passed. A build that fails stops the script.
 set -euo pipefail
@@ -40,5 +43,28 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -LE 
 # The end-to-end scenarios wait for sound and windows within a few seconds;
 # the instrumented player meets those waits only with the machine to itself.
 ctest --test-dir build-asan --output-on-failure --timeout 900 -L e2e || status=1
+
+# Only the programs this pass runs are built: the rest would cost build time
+# and find nothing a thread could race on.
+cmake -S . -B build-tsan -G Ninja -DTOLVAR_SANITIZE_THREAD=ON
+cmake --build build-tsan --target mci_tests mplayer_tests fault_tests mpris_tests app_tests leak_tests filectrl_tests
+# A report aborts its process, which CTest counts as a failure. The report
+# itself goes to tsan-reports/ (report.<program>.<pid>), printed below, and any
+# file there fails the pass too, so that a report in a process whose exit
+# status no test looks at (a child, a program run again under another) still counts.
+# What the options and the suppressions leave out: tests/tsan/tsan.supp.
+tsan_reports=$PWD/build-tsan/tsan-reports
+rm -rf "$tsan_reports"
+mkdir -p "$tsan_reports"
+TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1
+TSAN_OPTIONS+=:suppressions=$PWD/tests/tsan/tsan.supp:log_path=$tsan_reports/report:log_exe_name=1
+export TSAN_OPTIONS
+ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" --timeout 900 \
+  -L '^(mci|mplayer|faults|mpris|app|leaks|filectrl)$' || status=1
+if compgen -G "$tsan_reports/*" >/dev/null; then
+  echo "ThreadSanitizer reported (build-tsan/tsan-reports/):" >&2
+  cat "$tsan_reports"/* >&2
+  status=1
+fi
 
 exit $status
