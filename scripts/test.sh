@@ -44,23 +44,22 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -LE 
 # the instrumented player meets those waits only with the machine to itself.
 ctest --test-dir build-asan --output-on-failure --timeout 900 -L e2e || status=1
 
-# Only the programs this pass runs are built: the rest would cost build time
-# and find nothing a thread could race on.
+# Only the test programs this build holds are built (tests/CMakeLists.txt
+# picks them): the rest would cost build time and find nothing a thread could
+# race on. Each is built with its options and suppressions
+# (tests/support/ThreadSanitizerDefaults.cpp.in): a report aborts its
+# process, which CTest counts as a failure.
 cmake -S . -B build-tsan -G Ninja -DTOLVAR_SANITIZE_THREAD=ON
-cmake --build build-tsan --target mci_tests mplayer_tests fault_tests mpris_tests app_tests leak_tests filectrl_tests
-# A report aborts its process, which CTest counts as a failure. The report
-# itself goes to tsan-reports/ (report.<program>.<pid>), printed below, and any
-# file there fails the pass too, so that a report in a process whose exit
-# status no test looks at (a child, a program run again under another) still counts.
-# What the options and the suppressions leave out: tests/tsan/tsan.supp.
+cmake --build build-tsan --target test_programs
+# Here the reports go to tsan-reports/ (report.<program>.<pid>) and are
+# printed below, and any file there fails the pass too, so that a report in a
+# process whose exit status no test looks at still counts. Open to all, as a
+# test run again as nobody writes there too.
 tsan_reports=$PWD/build-tsan/tsan-reports
 rm -rf "$tsan_reports"
-mkdir -p "$tsan_reports"
-TSAN_OPTIONS=halt_on_error=1:abort_on_error=1:second_deadlock_stack=1:ignore_noninstrumented_modules=1
-TSAN_OPTIONS+=:suppressions=$PWD/tests/tsan/tsan.supp:log_path=$tsan_reports/report:log_exe_name=1
-export TSAN_OPTIONS
-ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" --timeout 900 \
-  -L '^(mci|mplayer|faults|mpris|app|leaks|filectrl)$' || status=1
+mkdir -m 1777 "$tsan_reports"
+TSAN_OPTIONS=log_path=$tsan_reports/report:log_exe_name=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" --timeout 900 || status=1
 if compgen -G "$tsan_reports/*" >/dev/null; then
   echo "ThreadSanitizer reported (build-tsan/tsan-reports/):" >&2
   cat "$tsan_reports"/* >&2
