@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of vcl/ (scripts/check-format.sh),
-# then builds and tests three ways:
+# then builds and tests four ways:
 #   build/       the normal build: every test;
 #   build-fuzz/  clang with libFuzzer: each fuzz target for a short, fixed time
 #                from the seed corpus (fuzz/make-corpus.sh);
