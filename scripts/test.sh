@@ -1,12 +1,15 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of vcl/ (scripts/check-format.sh),
-# then builds and tests three ways:
+# then builds and tests four ways:
 #   build/       the normal build: every test;
 #   build-fuzz/  clang with libFuzzer: each fuzz target for a short, fixed time
 #                from the seed corpus (fuzz/make-corpus.sh);
 #   build-asan/  AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer:
 #                every test again, the end-to-end ones last and one at a time;
-#                any report fails its test.
+#                any report fails its test;
+#   build-tsan/  ThreadSanitizer: mci's tests and the in-process programs that
+#                play, drive the player control or hand work between threads;
+#                any report fails the run.
 # A failing pass does not skip the ones after it; the status says whether all
 # passed. A build that fails stops the script.
 set -euo pipefail
@@ -40,5 +43,27 @@ ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --timeout 900 -LE 
 # The end-to-end scenarios wait for sound and windows within a few seconds;
 # the instrumented player meets those waits only with the machine to itself.
 ctest --test-dir build-asan --output-on-failure --timeout 900 -L e2e || status=1
+
+# Only the test programs this build holds are built (tests/CMakeLists.txt
+# picks them): the rest would cost build time and find nothing a thread could
+# race on. Each is built with its options and suppressions
+# (tests/support/ThreadSanitizerDefaults.cpp.in): a report aborts its
+# process, which CTest counts as a failure.
+cmake -S . -B build-tsan -G Ninja -DTOLVAR_SANITIZE_THREAD=ON
+cmake --build build-tsan --target test_programs
+# Here the reports go to tsan-reports/ (report.<program>.<pid>) and are
+# printed below, and any file there fails the pass too, so that a report in a
+# process whose exit status no test looks at still counts. Open to all, as a
+# test run again as nobody writes there too.
+tsan_reports=$PWD/build-tsan/tsan-reports
+rm -rf "$tsan_reports"
+mkdir -m 1777 "$tsan_reports"
+TSAN_OPTIONS=log_path=$tsan_reports/report:log_exe_name=1 \
+  ctest --test-dir build-tsan --output-on-failure -j "$(nproc)" --timeout 900 || status=1
+if compgen -G "$tsan_reports/*" >/dev/null; then
+  echo "ThreadSanitizer reported (build-tsan/tsan-reports/):" >&2
+  cat "$tsan_reports"/* >&2
+  status=1
+fi
 
 exit $status

@@ -22,7 +22,9 @@ struct Length {
 };
 
 // One open audio stream, decoded to the PCM Format it reports. Read and Seek
-// run on the playback thread; ScanLength may run on another thread at the same time.
+// run on the playback thread; ScanLength may run on another thread at the same
+// time, so it shares no decoder state with them: it reads only what was fixed
+// at open and decodes through a library handle and cursor of its own.
 class Decoder {
 public:
     virtual ~Decoder() = default;

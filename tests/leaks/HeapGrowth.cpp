@@ -12,16 +12,17 @@
 
 #include <gtest/gtest.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define LEAK_TESTS_ASAN 1
+// AddressSanitizer and ThreadSanitizer replace malloc with allocators of their own.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+#define LEAK_TESTS_SANITIZER_HEAP 1
 #elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define LEAK_TESTS_ASAN 1
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+#define LEAK_TESTS_SANITIZER_HEAP 1
 #endif
 #endif
 
-#ifdef LEAK_TESTS_ASAN
-// From ASan's allocator interface; gcc ships the library but not this header.
+#ifdef LEAK_TESTS_SANITIZER_HEAP
+// From the sanitizers' allocator interface; gcc ships the libraries but not this header.
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
@@ -29,8 +30,8 @@ namespace leak_tests {
 
 std::int64_t HeapBytesInUse()
 {
-#ifdef LEAK_TESTS_ASAN
-    // ASan replaces malloc: glibc's counters stay at zero, its own count is exact.
+#ifdef LEAK_TESTS_SANITIZER_HEAP
+    // A sanitizer replaces malloc: glibc's counters stay at zero, its own count is exact.
     return static_cast<std::int64_t>(__sanitizer_get_current_allocated_bytes());
 #else
     // Blocks in the heap's arenas plus the large ones glibc maps on their own.
@@ -41,7 +42,7 @@ std::int64_t HeapBytesInUse()
 
 void PrepareHeapCount(char** argv)
 {
-#ifndef LEAK_TESTS_ASAN
+#ifndef LEAK_TESTS_SANITIZER_HEAP
     // glibc counts the blocks its per-thread caches hold as in use, and a
     // thread pool's idle threads keep theirs: noise that only the environment
     // at start-up can switch off, so the program starts itself again with it.

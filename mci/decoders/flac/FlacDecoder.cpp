@@ -7,11 +7,15 @@
 namespace mci {
 
 FlacDecoder::FlacDecoder(std::shared_ptr<const File> file, ByteRange audio)
-    : file_(file), audio_(audio), stream_(std::move(file), audio)
+    : file_(file),
+      audio_(audio),
+      stream_(std::move(file), audio),
+      format_{stream_.Rate(), stream_.Channels()},
+      total_(stream_.Total())
 {
 }
 
-Length FlacDecoder::StreamLength() const { return {stream_.Total(), stream_.Total() > 0}; }
+Length FlacDecoder::StreamLength() const { return {total_, total_ > 0}; }
 
 std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
 {
@@ -21,7 +25,7 @@ std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
         return got;
     if (const auto failure = stream_.ReadFailure())
         throw DecodeError(*failure);
-    if (stream_.Skipped() || position_ < stream_.Total())
+    if (stream_.Skipped() || position_ < total_)
         throw DecodeError(msg::AudioPartlyLost(file_->Path()));
     return 0;
 }
@@ -36,8 +40,8 @@ void FlacDecoder::Seek(std::int64_t frame)
 // Only a stream whose header leaves the length open is counted, on a stream of its own.
 std::optional<std::int64_t> FlacDecoder::ScanLength(std::stop_token stop) const
 {
-    if (stream_.Total() > 0)
-        return stream_.Total();
+    if (total_ > 0)
+        return total_;
     FlacStream scan(file_, audio_);
     std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scan.Channels()));
     std::int64_t frames = 0;

@@ -13,11 +13,15 @@ namespace mci {
 // good one, as the reference decoders do. When frames were lost (damaged, or
 // the file cut short of the length its header gives), playing on to the end
 // ends with a DecodeError saying so.
+//
+// What STREAMINFO says is kept at open: a seek to the start reads the metadata
+// again, on the playback thread, while a length scan may be reading the total
+// on its own.
 class FlacDecoder final : public Decoder {
 public:
     FlacDecoder(std::shared_ptr<const File> file, ByteRange audio);
 
-    Format PcmFormat() const override { return {stream_.Rate(), stream_.Channels()}; }
+    Format PcmFormat() const override { return format_; }
     Length StreamLength() const override;
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
@@ -28,6 +32,8 @@ private:
     std::shared_ptr<const File> file_;
     ByteRange audio_;
     FlacStream stream_;
+    const Format format_;
+    const std::int64_t total_; // STREAMINFO's sample count; 0 when it leaves the length open
     std::int64_t position_ = 0;
 };
 

@@ -31,6 +31,15 @@ sf_count_t SeekCursor(sf_count_t offset, int whence, void* cursor)
 
 sf_count_t TellCursor(void* cursor) { return Cursor(cursor).Tell(); }
 
+Length LengthOf(const SF_INFO& info, ByteRange audio)
+{
+    if (info.frames != SF_COUNT_MAX)
+        return {info.frames, true};
+    // libsndfile's word for "unknown". Guessed at Opus's usual 64 kbit/s.
+    constexpr std::int64_t kGuessedBytesPerSecond = 64'000 / 8;
+    return {audio.Size() * info.samplerate / kGuessedBytesPerSecond, false};
+}
+
 } // namespace
 
 SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, Container container)
@@ -53,7 +62,12 @@ SndfileHandle::~SndfileHandle()
 }
 
 SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container)
-    : file_(std::move(file)), audio_(audio), container_(container), handle_(file_, audio, container)
+    : file_(std::move(file)),
+      audio_(audio),
+      container_(container),
+      handle_(file_, audio, container),
+      format_{handle_.Info().samplerate, handle_.Info().channels},
+      length_(LengthOf(handle_.Info(), audio))
 {
     if (handle_.Info().frames <= 0) {
         throw Error(ErrorKind::Damaged, file_->Path(),
@@ -61,24 +75,12 @@ SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio
     }
 }
 
-Format SndfileDecoder::PcmFormat() const { return {handle_.Info().samplerate, handle_.Info().channels}; }
-
-Length SndfileDecoder::StreamLength() const
-{
-    const sf_count_t frames = handle_.Info().frames;
-    if (frames != SF_COUNT_MAX)
-        return {frames, true};
-    // libsndfile's word for "unknown". Guessed at Opus's usual 64 kbit/s.
-    constexpr std::int64_t kGuessedBytesPerSecond = 64'000 / 8;
-    return {audio_.Size() * handle_.Info().samplerate / kGuessedBytesPerSecond, false};
-}
-
 // Decodes a second handle to the end: the only count libsndfile gives where
 // its header has none.
 std::optional<std::int64_t> SndfileDecoder::ScanLength(std::stop_token stop) const
 {
-    if (StreamLength().exact)
-        return StreamLength().frames;
+    if (length_.exact)
+        return length_.frames;
     SndfileHandle scanner(file_, audio_, container_);
     std::stop_callback on_stop(stop, [&scanner] { scanner.Cancel(); });
     std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scanner.Info().channels));
@@ -98,7 +100,7 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
 {
     if (failure_)
         throw DecodeError(*failure_);
-    const auto channels = static_cast<std::size_t>(handle_.Info().channels);
+    const auto channels = static_cast<std::size_t>(format_.channels);
     const auto wanted = static_cast<sf_count_t>(out.size() / channels);
     const sf_count_t got = sf_readf_short(handle_.Raw(), out.data(), wanted);
     // A read cut short by an error still hands over what it decoded; the error follows on the next read.

@@ -36,13 +36,15 @@ private:
 
 // WAV, AIFF and Ogg Opus through libsndfile. Its headers give the exact
 // length, except where libsndfile cannot find a stream's end (an Ogg file cut
-// short): then the length is a guess until a scan has decoded it all.
+// short): then the length is a guess until a scan has decoded it all, through
+// a handle of its own. Format and length are kept at open, so a scan reads
+// nothing of the handle the playback thread drives.
 class SndfileDecoder final : public Decoder {
 public:
     SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container);
 
-    Format PcmFormat() const override;
-    Length StreamLength() const override;
+    Format PcmFormat() const override { return format_; }
+    Length StreamLength() const override { return length_; }
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;
@@ -53,6 +55,8 @@ private:
     ByteRange audio_;
     Container container_;
     SndfileHandle handle_;
+    const Format format_;
+    const Length length_;
     std::optional<std::string> failure_;
 };
 
