@@ -76,6 +76,13 @@ void PulseStream::Release::operator()(pa_stream* stream) const
     pa_stream_unref(stream);
 }
 
+void PulseStream::Cancel::operator()(pa_operation* operation) const
+{
+    if (pa_operation_get_state(operation) == PA_OPERATION_RUNNING)
+        pa_operation_cancel(operation);
+    pa_operation_unref(operation);
+}
+
 PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source,
                          Clock::time_point deadline, std::stop_token cancel)
     : connection_(std::move(connection)), format_(format), source_(source)
@@ -112,6 +119,9 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
 PulseStream::~PulseStream()
 {
     PulseConnection::Lock lock(*connection_);
+    timing_.reset();
+    rebase_.reset();
+    drain_.reset();
     stream_.reset();
 }
 
@@ -138,6 +148,7 @@ void PulseStream::Halt()
     if (!taking_)
         return;
     taking_ = false;
+    drain_.reset();
     if (failed_.load())
         return;
     Forget(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
@@ -146,7 +157,7 @@ void PulseStream::Halt()
     sound_since_start_ = 0;
     // Emptied, the stream goes on from where the server had read it to.
     base_frame_.reset();
-    Forget(pa_stream_update_timing_info(stream_.get(), &PulseStream::OnRebased, this));
+    rebase_.reset(pa_stream_update_timing_info(stream_.get(), &PulseStream::OnRebased, this));
 }
 
 std::optional<std::string> PulseStream::Failure() const
@@ -184,7 +195,7 @@ void PulseStream::Drain()
     if (!taking_ || draining_ || failed_.load())
         return;
     draining_ = true;
-    Forget(pa_stream_drain(stream_.get(), &PulseStream::OnDrained, this));
+    drain_.reset(pa_stream_drain(stream_.get(), &PulseStream::OnDrained, this));
 }
 
 bool PulseStream::Drained() const
@@ -199,10 +210,9 @@ void PulseStream::AskForTiming() const
 {
     if (timing_asked_at_)
         return;
-    if (pa_operation* asked = pa_stream_update_timing_info(stream_.get(), &PulseStream::OnTiming, const_cast<PulseStream*>(this))) {
-        pa_operation_unref(asked);
+    timing_.reset(pa_stream_update_timing_info(stream_.get(), &PulseStream::OnTiming, const_cast<PulseStream*>(this)));
+    if (timing_)
         timing_asked_at_ = Clock::now();
-    }
 }
 
 void PulseStream::Write(std::size_t bytes)

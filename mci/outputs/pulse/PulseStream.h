@@ -9,6 +9,7 @@
 
 #include "mci/Output.h"
 
+struct pa_operation;
 struct pa_stream;
 
 namespace mci {
@@ -54,6 +55,12 @@ private:
     struct Release {
         void operator()(pa_stream* stream) const;
     };
+    // A question to the server whose answer comes to this stream: cancelled
+    // when let go unanswered, so no answer reaches a stream that is gone.
+    struct Cancel {
+        void operator()(pa_operation* operation) const;
+    };
+    using Operation = std::unique_ptr<pa_operation, Cancel>;
 
     static void OnStateChange(pa_stream* stream, void* self);
     static void OnWritable(pa_stream* stream, std::size_t bytes, void* self);
@@ -68,6 +75,10 @@ private:
     const Format format_;
     PcmSource& source_;
     std::unique_ptr<pa_stream, Release> stream_;
+    // Guarded by the connection's lock; let go before the stream.
+    mutable Operation timing_;
+    Operation rebase_;
+    Operation drain_;
     // Guarded by the connection's lock.
     bool taking_ = false;
     std::int64_t sound_since_start_ = 0; // frames of the source written since Start
