@@ -8,8 +8,15 @@
 
 namespace mci {
 
+std::mutex& SdlAudioLock()
+{
+    static std::mutex lock;
+    return lock;
+}
+
 SdlAudioSubsystem::SdlAudioSubsystem()
 {
+    const std::lock_guard lock(SdlAudioLock());
     // SDL would otherwise take SIGINT and SIGTERM for an event queue nobody reads,
     // and the program could no longer be ended from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -18,6 +25,10 @@ SdlAudioSubsystem::SdlAudioSubsystem()
     }
 }
 
-SdlAudioSubsystem::~SdlAudioSubsystem() { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+SdlAudioSubsystem::~SdlAudioSubsystem()
+{
+    const std::lock_guard lock(SdlAudioLock());
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
 
 } // namespace mci

@@ -1,8 +1,14 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 
 namespace mci {
+
+// SDL's audio state is the process's: every player opens its outputs on its
+// own playback thread, so the calls that change it (starting and stopping
+// the subsystem, opening and closing a device) are made holding this.
+std::mutex& SdlAudioLock();
 
 // Holds SDL's audio subsystem initialised. SDL counts initialisations, so
 // each holder adds one and gives it back when it goes; outputs share the

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <string>
 
 #include "mci/Error.h"
@@ -67,6 +68,7 @@ public:
     {
         if (failure_)
             return failure_;
+        const std::lock_guard lock(SdlAudioLock());
         if (device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED)
             return std::nullopt;
         return msg::SoundDeviceLost();
@@ -90,12 +92,14 @@ private:
     // No changes allowed: where the device differs, SDL converts for us. Opened paused.
     bool OpenDevice()
     {
+        const std::lock_guard lock(SdlAudioLock());
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted_, &obtained_, 0);
         return device_ != 0;
     }
 
     void CloseDevice()
     {
+        const std::lock_guard lock(SdlAudioLock());
         if (device_ != 0)
             SDL_CloseAudioDevice(device_);
         device_ = 0;
