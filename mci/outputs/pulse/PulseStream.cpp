@@ -167,8 +167,9 @@ std::optional<std::string> PulseStream::Failure() const
     PulseConnection::Lock lock(*connection_);
     if (!taking_)
         return std::nullopt;
-    // A server that stops asking for data is asked itself.
-    AskForTiming();
+    // A server that has stopped asking for data is asked itself.
+    if (Clock::now() - answered_at_ > kServerPatience / 2)
+        AskForTiming();
     if (timing_asked_at_ && Clock::now() - *timing_asked_at_ > kServerPatience)
         return msg::SoundServerStopped(static_cast<int>(kServerPatience.count()));
     return std::nullopt;
@@ -261,7 +262,12 @@ void PulseStream::OnStateChange(pa_stream* stream, void* self)
 
 void PulseStream::OnWritable(pa_stream*, std::size_t bytes, void* self) { static_cast<PulseStream*>(self)->Write(bytes); }
 
-void PulseStream::OnTiming(pa_stream*, int, void* self) { static_cast<PulseStream*>(self)->timing_asked_at_.reset(); }
+void PulseStream::OnTiming(pa_stream*, int, void* self)
+{
+    auto& output = *static_cast<PulseStream*>(self);
+    output.timing_asked_at_.reset();
+    output.answered_at_ = Clock::now();
+}
 
 // Asked after the flush and before anything new is written, so the server's
 // write index is where the emptied stream goes on.

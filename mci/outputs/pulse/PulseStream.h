@@ -83,6 +83,7 @@ private:
     bool taking_ = false;
     std::int64_t sound_since_start_ = 0; // frames of the source written since Start
     mutable std::optional<std::chrono::steady_clock::time_point> timing_asked_at_; // a question not answered yet
+    std::chrono::steady_clock::time_point answered_at_;
     // Where on the stream's timeline the sound written since Start begins: 0
     // for a new stream; for an emptied one, where the server says it left off.
     std::optional<std::int64_t> base_frame_ = 0;
