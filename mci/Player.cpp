@@ -89,6 +89,8 @@ std::int64_t Player::LengthMs() const
     return session_ ? FramesToMs(session_->LengthFrames(), session_->PcmFormat().rate) : 0;
 }
 
+bool Player::LengthKnown() const { return session_ && session_->LengthKnown(); }
+
 Session& Player::OpenedSession() const
 {
     if (!session_)

@@ -67,6 +67,9 @@ public:
     // 0 when nothing is open. For an MP3 whose header does not give its length
     // this is an estimate until a background scan has counted the frames.
     std::int64_t LengthMs() const;
+    // False while LengthMs is an estimate a scan has yet to replace (or one
+    // that no scan could): no bound for the position, which may pass it.
+    bool LengthKnown() const;
 
 private:
     // The open file's session; throws Error(NotOpen) when there is none.

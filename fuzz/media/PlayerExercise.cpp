@@ -94,8 +94,11 @@ bool AtTheEnd(const mci::Player& player)
     return player.CurrentMode() == mci::Mode::Stopped && (r.position == r.length_before || r.position == r.length_after);
 }
 
+// A length still being counted (or one no scan could count) bounds nothing.
 bool WithinTheLength(const mci::Player& player)
 {
+    if (!player.LengthKnown())
+        return true;
     const Reading r = Read(player);
     return r.position <= std::max(r.length_before, r.length_after);
 }
