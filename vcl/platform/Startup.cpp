@@ -6,6 +6,7 @@
 #include "vcl/platform/EndingSignals.h"
 #include "vcl/platform/EntryPoint.h"
 #include "vcl/platform/FontWarmUp.h"
+#include "vcl/platform/SeatlessWayland.h"
 
 #include <QApplication>
 
@@ -31,6 +32,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 int main()
 {
     qInstallMessageHandler(ReportFatal);
+    vcl::AvoidSeatlessTextInput();
     vcl::EndingSignals endings;
     int status = 0;
     {
@@ -39,6 +41,9 @@ int main()
         static char* arguments[] = {programName, nullptr};
         int count = 1;
         QApplication qt(count, arguments);
+        // The Wayland app id and X11's application id: what ties the window
+        // to the desktop entry, its name and its icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral(TOLVAR_DESKTOP_ID));
         endings.EndLoopOnSignal();
         fonts.Wait();
         vcl::QtFontWarmUp qtFonts;
