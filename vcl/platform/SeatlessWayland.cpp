@@ -40,18 +40,22 @@ bool CompositorWithoutSeat()
     return wl_display_roundtrip(display.get()) >= 0 && !seat;
 }
 
-bool QtMayChooseWayland()
+// As Qt 6.4 chooses: the platform asked for, else Wayland first where a
+// Wayland session or display is named. Elsewhere no compositor is asked, so
+// an X11 session sees no word from libwayland.
+bool QtTriesWayland()
 {
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
-    return platform.isEmpty() || platform.startsWith("wayland");
+    if (!platform.isEmpty())
+        return platform.startsWith("wayland");
+    return !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") || qgetenv("XDG_SESSION_TYPE") == "wayland";
 }
 
 } // namespace
 
 void AvoidSeatlessTextInput()
 {
-    if (qEnvironmentVariableIsSet("QT_IM_MODULE") || qEnvironmentVariableIsSet("WAYLAND_SOCKET") ||
-        !QtMayChooseWayland())
+    if (qEnvironmentVariableIsSet("QT_IM_MODULE") || qEnvironmentVariableIsSet("WAYLAND_SOCKET") || !QtTriesWayland())
         return;
     if (CompositorWithoutSeat())
         qputenv("QT_IM_MODULE", "compose");
