@@ -48,9 +48,9 @@ version=$(dpkg-parsechangelog -S Version)
 deb=$OUT/tolvar-mp3_${version}_$(dpkg --print-architecture).deb
 [ -f "$deb" ] || { echo "package.sh: dpkg-buildpackage wrote no $deb" >&2; exit 1; }
 
-# lintian warns against judging as root; nobody reads the package as well.
+# lintian warns against judging as root: nobody judges it where nobody may read it.
 as_user=()
-[ "$(id -u)" -ne 0 ] || as_user=(runuser -u nobody --)
+if [ "$(id -u)" -eq 0 ] && runuser -u nobody -- test -r "$deb"; then as_user=(runuser -u nobody --); fi
 echo "== lintian --pedantic"
 "${as_user[@]}" lintian --pedantic --display-info --fail-on error,warning "$deb"
 

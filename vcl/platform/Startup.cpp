@@ -9,6 +9,7 @@
 #include "vcl/platform/SeatlessWayland.h"
 
 #include <QApplication>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,10 @@ int main()
         // The Wayland app id and X11's application id: what ties the window
         // to the desktop entry, its name and its icon.
         QGuiApplication::setDesktopFileName(QStringLiteral(TOLVAR_DESKTOP_ID));
+        // The program keeps no settings. What Qt keeps of its own accord (the
+        // file dialog's history, last folder and layout, in QtProject.conf)
+        // goes under a path that can hold no file: nothing is read or written.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
         endings.EndLoopOnSignal();
         fonts.Wait();
         vcl::QtFontWarmUp qtFonts;
