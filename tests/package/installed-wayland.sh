@@ -14,6 +14,14 @@ readonly NAME=tolvar_mp3
 
 status_is() { SEEN=$(x playerctl --player="$NAME" status 2>&1 || true); [ "$SEEN" = "$1" ]; }
 url_is() { SEEN=$(x playerctl --player="$NAME" metadata xesam:url 2>&1 || true); [ "$SEEN" = "$1" ]; }
+# The dialog has the keys once the compositor's last keyboard enter came
+# after the dialog's window got its title.
+dialog_has_keys() {
+    local titled entered
+    titled=$(grep -nF 'set_title("Open")' "$WORK/app.log" | tail -n 1 | cut -d: -f1)
+    entered=$(grep -nE 'wl_keyboard@[0-9]+\.enter\(' "$WORK/app.log" | tail -n 1 | cut -d: -f1)
+    [ -n "$titled" ] && [ -n "$entered" ] && [ "$entered" -gt "$titled" ]
+}
 measure_shown() { x import -window "$PLAYER_WIN" -depth 8 ppm:- 2>/dev/null | "$LAYOUT_PROBE" >/dev/null 2>&1; }
 
 make_fixtures
@@ -33,7 +41,7 @@ shot installed-wayland-shown
 
 choose_menu 1
 wait_for 10 "the open dialog's window" grep -qF 'set_title("Open")' "$WORK/app.log"
-sleep 0.5
+wait_for 5 "the keyboard at the open dialog" dialog_has_keys
 shot installed-wayland-dialog
 x xdotool type --delay 10 "$FIXTURES/tone.mp3"
 key Return

@@ -24,6 +24,10 @@ until [ -S "$runtime/seatless" ]; do
     sleep 0.05
 done
 
+# Under LeakSanitizer: the libraries behind Qt's Wayland platform keep no
+# frame pointers, so only the slow unwinder sees through them to the frames
+# tests/leaks/lsan.supp names.
+[ -z "${LSAN_OPTIONS:-}" ] || export LSAN_OPTIONS=$LSAN_OPTIONS:fast_unwind_on_malloc=0
 status=0
 env -u DISPLAY -u QT_IM_MODULE XDG_RUNTIME_DIR="$runtime" WAYLAND_DISPLAY="$runtime/seatless" QT_QPA_PLATFORM=wayland \
     "$@" || status=$?
