@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libwayland-dev
   libmpg123-dev libsndfile1-dev libflac-dev libvorbis-dev libsdl2-dev libpulse-dev
   fonts-wqy-zenhei fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
@@ -13,6 +13,8 @@ packages=(
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   dbus dbus-bin playerctl
+  qt6-wayland weston
+  dpkg-dev debhelper lintian appstream desktop-file-utils
 )
 
 missing=()

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of vcl/ (scripts/check-format.sh),
-# then builds and tests four ways:
+# then builds and tests four ways, and the Debian package:
 #   build/       the normal build: every test;
+#   build-deb/   the Debian package (scripts/package.sh), judged by lintian,
+#                appstreamcli and desktop-file-validate, then installed with
+#                apt, run under X11 and Wayland, and purged;
 #   build-fuzz/  clang with libFuzzer: each fuzz target for a short, fixed time
 #                from the seed corpus (fuzz/make-corpus.sh);
 #   build-asan/  AddressSanitizer, UndefinedBehaviorSanitizer and LeakSanitizer:
@@ -25,6 +28,11 @@ bash scripts/check-format.sh || status=1
 cmake -S . -B build -G Ninja
 cmake --build build
 ctest --test-dir build --output-on-failure -j "$(nproc)" --timeout 600 || status=1
+
+# The package's own checks are the tests just run, so it is built without them.
+(DEB_BUILD_OPTIONS="nocheck terse" bash scripts/package.sh &&
+    bash tests/package/install-run-purge.sh build-deb/tolvar-mp3_*_"$(dpkg --print-architecture)".deb \
+        build-deb/artifacts) || status=1
 
 cmake -S . -B build-fuzz -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
   -DTOLVAR_FUZZ=ON -DTOLVAR_FUZZ_SECONDS=20

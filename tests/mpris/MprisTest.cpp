@@ -263,7 +263,7 @@ TEST_F(Mpris, JumpsOfThePositionAreToldAsSeeks)
 TEST_F(Mpris, TheProgramNamesItselfAndOffersNoTracksUrisOrSeeking)
 {
     EXPECT_EQ(Property("Identity", kRoot).toString(), "Tolvar MP3");
-    EXPECT_EQ(Property("DesktopEntry", kRoot).toString(), "tolvar-mp3");
+    EXPECT_EQ(Property("DesktopEntry", kRoot).toString(), TOLVAR_DESKTOP_ID);
     EXPECT_FALSE(Property("HasTrackList", kRoot).toBool());
     EXPECT_TRUE(Property("SupportedUriSchemes", kRoot).toStringList().isEmpty());
 

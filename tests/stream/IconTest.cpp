@@ -1,5 +1,6 @@
 // The program icon as the build writes it: an .ico of one 32x32 image in 16
-// colours, embedded as MAINICON, and a PNG of the same pixels.
+// colours, embedded as MAINICON, a PNG of the same pixels, and a 128x128 PNG
+// showing each of them as a 4x4 square.
 
 #include "vcl/resources/Resources.h"
 
@@ -71,9 +72,12 @@ std::uint32_t Crc32(const ByteVector& b, std::size_t at, std::size_t size)
     return ~crc;
 }
 
-// Reads the PNG's chunks, checking each CRC, and unpacks stored deflate blocks.
-Pixels PngPixels(const ByteVector& png)
+// Reads the PNG's chunks, checking each CRC, and unpacks stored deflate
+// blocks. Scaled, each icon pixel is a scale x scale square, which must be of
+// one colour; its pixels are those of the squares.
+Pixels PngPixels(const ByteVector& png, int scale = 1)
 {
+    const std::uint32_t side = 32 * scale, row = 1 + side * 4;
     const ByteVector signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
     ByteVector zlib;
@@ -82,8 +86,8 @@ Pixels PngPixels(const ByteVector& png)
         const std::string type(png.begin() + at + 4, png.begin() + at + 8);
         EXPECT_EQ(Be(png, at + 8 + length), Crc32(png, at + 4, length + 4)) << type;
         if (type == "IHDR") {
-            EXPECT_EQ(Be(png, at + 8), 32u);
-            EXPECT_EQ(Be(png, at + 12), 32u);
+            EXPECT_EQ(Be(png, at + 8), side);
+            EXPECT_EQ(Be(png, at + 12), side);
             EXPECT_EQ(png.at(at + 16), 8);
             EXPECT_EQ(png.at(at + 17), 6);
         } else if (type == "IDAT") {
@@ -109,13 +113,18 @@ Pixels PngPixels(const ByteVector& png)
     }
     EXPECT_EQ(Be(zlib, at), b << 16 | a) << "Adler-32";
     Pixels pixels;
-    EXPECT_EQ(raw.size(), 32u * (1 + 32 * 4));
-    for (int y = 0; y < 32; ++y) {
-        EXPECT_EQ(raw.at(y * 129), 0) << "filter of row " << y;
-        for (int x = 0; x < 32; ++x) {
-            const std::size_t p = y * 129 + 1 + x * 4;
-            pixels.rgba[y * 32 + x] = raw.at(p + 3) == 0 ? 0
+    EXPECT_EQ(raw.size(), side * row);
+    for (std::uint32_t y = 0; y < side; ++y) {
+        EXPECT_EQ(raw.at(y * row), 0) << "filter of row " << y;
+        for (std::uint32_t x = 0; x < side; ++x) {
+            const std::size_t p = y * row + 1 + x * 4;
+            const std::uint32_t rgba = raw.at(p + 3) == 0 ? 0
                 : (raw.at(p) << 24 | raw.at(p + 1) << 16 | raw.at(p + 2) << 8 | raw.at(p + 3));
+            std::uint32_t& square = pixels.rgba[y / scale * 32 + x / scale];
+            if (x % scale == 0 && y % scale == 0)
+                square = rgba;
+            else if (rgba != square)
+                ADD_FAILURE() << "pixel " << x << "," << y << " differs from its square's first";
         }
     }
     return pixels;
@@ -170,6 +179,14 @@ TEST(Icon, ThePngShowsTheSamePixelsAsTheIco)
     const Pixels png = PngPixels(ReadBytes(ICON_PNG_PATH));
     for (int i = 0; i < 32 * 32; ++i)
         ASSERT_EQ(png.rgba[i], ico.rgba[i]) << "pixel " << i % 32 << "," << i / 32;
+}
+
+TEST(Icon, TheLargePngShowsEachPixelOfTheIcoAsASquare)
+{
+    const Pixels ico = IcoPixels(ReadBytes(ICON_ICO_PATH));
+    const Pixels png = PngPixels(ReadBytes(ICON_PNG_LARGE_PATH), 4);
+    for (int i = 0; i < 32 * 32; ++i)
+        ASSERT_EQ(png.rgba[i], ico.rgba[i]) << "square " << i % 32 << "," << i / 32;
 }
 
 TEST(Icon, MainIconIsEmbeddedAsTheIcoFile)

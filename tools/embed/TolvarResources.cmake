@@ -12,8 +12,8 @@
 #       Embeds the program icon drawn by tools/icon (.ico, one 32x32 image in
 #       16 colours) under NAME, e.g. MAINICON.
 #   tolvar_install_desktop_entry()
-#       Installs the icon as share/icons/hicolor/32x32/apps/tolvar-mp3.png and
-#       app/resources/tolvar-mp3.desktop into share/applications.
+#       Installs the icon as share/icons/hicolor/{32x32,128x128}/apps/tolvar-mp3.png
+#       and app/resources/<TOLVAR_DESKTOP_ID>.desktop into share/applications.
 #
 # The program finds the bytes with vcl::FindResource(NAME). <target> may be
 # an executable or a library: a static or object library hands the embedded
@@ -129,6 +129,10 @@ endfunction()
 
 function(tolvar_install_desktop_entry)
   _tolvar_icon_files(ico png)
-  install(FILES ${png} DESTINATION share/icons/hicolor/32x32/apps RENAME tolvar-mp3.png)
-  install(FILES ${PROJECT_SOURCE_DIR}/app/resources/tolvar-mp3.desktop DESTINATION share/applications)
+  get_property(png_large GLOBAL PROPERTY TOLVAR_ICON_PNG_LARGE)
+  set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
+  install(FILES ${png} DESTINATION ${icons}/32x32/apps RENAME tolvar-mp3.png)
+  install(FILES ${png_large} DESTINATION ${icons}/128x128/apps RENAME tolvar-mp3.png)
+  install(FILES ${PROJECT_SOURCE_DIR}/app/resources/${TOLVAR_DESKTOP_ID}.desktop
+    DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endfunction()

@@ -53,14 +53,15 @@ void Chunk(std::vector<std::uint8_t>& out, std::string_view type, const std::vec
 }
 
 // Each row: filter type 0, then RGBA pixels.
-std::vector<std::uint8_t> Scanlines(const IndexedImage& image)
+std::vector<std::uint8_t> Scanlines(const IndexedImage& image, int scale)
 {
     std::vector<std::uint8_t> raw;
-    for (int y = 0; y < Size; ++y) {
+    for (int y = 0; y < Size * scale; ++y) {
         raw.push_back(0);
-        for (int x = 0; x < Size; ++x) {
-            const bool opaque = image.opaque[y * Size + x];
-            const Rgb c = opaque ? image.palette[image.index[y * Size + x]] : Rgb{0, 0, 0};
+        for (int x = 0; x < Size * scale; ++x) {
+            const int at = y / scale * Size + x / scale;
+            const bool opaque = image.opaque[at];
+            const Rgb c = opaque ? image.palette[image.index[at]] : Rgb{0, 0, 0};
             raw.insert(raw.end(), {c.r, c.g, c.b, static_cast<std::uint8_t>(opaque ? 255 : 0)});
         }
     }
@@ -88,15 +89,15 @@ std::vector<std::uint8_t> ZlibStored(const std::vector<std::uint8_t>& raw)
 
 } // namespace
 
-std::vector<std::uint8_t> EncodePng(const IndexedImage& image)
+std::vector<std::uint8_t> EncodePng(const IndexedImage& image, int scale)
 {
     std::vector<std::uint8_t> out{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     std::vector<std::uint8_t> header;
-    BigEndian(header, Size);
-    BigEndian(header, Size);
+    BigEndian(header, Size * scale);
+    BigEndian(header, Size * scale);
     header.insert(header.end(), {8, 6, 0, 0, 0}); // 8 bits, RGBA, deflate, adaptive filters, no interlace
     Chunk(out, "IHDR", header);
-    Chunk(out, "IDAT", ZlibStored(Scanlines(image)));
+    Chunk(out, "IDAT", ZlibStored(Scanlines(image, scale)));
     Chunk(out, "IEND", {});
     return out;
 }

@@ -9,7 +9,7 @@ namespace vcl {
 MprisRootAdaptor::MprisRootAdaptor(MprisLink& link) : QDBusAbstractAdaptor(&link), link_(link) {}
 
 QString MprisRootAdaptor::Identity() const { return QStringLiteral("Tolvar MP3"); }
-QString MprisRootAdaptor::DesktopEntry() const { return QStringLiteral("tolvar-mp3"); }
+QString MprisRootAdaptor::DesktopEntry() const { return QStringLiteral(TOLVAR_DESKTOP_ID); }
 
 void MprisRootAdaptor::Raise()
 {

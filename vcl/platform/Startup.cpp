@@ -6,8 +6,10 @@
 #include "vcl/platform/EndingSignals.h"
 #include "vcl/platform/EntryPoint.h"
 #include "vcl/platform/FontWarmUp.h"
+#include "vcl/platform/SeatlessWayland.h"
 
 #include <QApplication>
+#include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 int main()
 {
     qInstallMessageHandler(ReportFatal);
+    vcl::AvoidSeatlessTextInput();
     vcl::EndingSignals endings;
     int status = 0;
     {
@@ -39,6 +42,13 @@ int main()
         static char* arguments[] = {programName, nullptr};
         int count = 1;
         QApplication qt(count, arguments);
+        // The Wayland app id and X11's application id: what ties the window
+        // to the desktop entry, its name and its icon.
+        QGuiApplication::setDesktopFileName(QStringLiteral(TOLVAR_DESKTOP_ID));
+        // The program keeps no settings. What Qt keeps of its own accord (the
+        // file dialog's history, last folder and layout, in QtProject.conf)
+        // goes under a path that can hold no file: nothing is read or written.
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
         endings.EndLoopOnSignal();
         fonts.Wait();
         vcl::QtFontWarmUp qtFonts;
