@@ -8,15 +8,23 @@
 
 namespace mci {
 
+namespace {
+
 std::mutex& SdlAudioLock()
 {
     static std::mutex lock;
     return lock;
 }
 
+} // namespace
+
+SdlCall::SdlCall() : lock_(SdlAudioLock()) {}
+
+SdlCall::~SdlCall() { SDL_TLSCleanup(); }
+
 SdlAudioSubsystem::SdlAudioSubsystem()
 {
-    const std::lock_guard lock(SdlAudioLock());
+    const SdlCall call;
     // SDL would otherwise take SIGINT and SIGTERM for an event queue nobody reads,
     // and the program could no longer be ended from outside.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
@@ -27,7 +35,7 @@ SdlAudioSubsystem::SdlAudioSubsystem()
 
 SdlAudioSubsystem::~SdlAudioSubsystem()
 {
-    const std::lock_guard lock(SdlAudioLock());
+    const SdlCall call;
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 

@@ -5,10 +5,22 @@
 
 namespace mci {
 
-// SDL's audio state is the process's: every player opens its outputs on its
-// own playback thread, so the calls that change it (starting and stopping
-// the subsystem, opening and closing a device) are made holding this.
-std::mutex& SdlAudioLock();
+// Every call into SDL's audio is made holding one of these. SDL's audio
+// state is the process's, and each player opens its outputs on its own
+// playback thread, so the calls are made one at a time. And SDL keeps state
+// (its error text) for each thread it did not start, which nothing would
+// give back when that thread ends: it is given back when this goes, so read
+// SDL_GetError before.
+class SdlCall {
+public:
+    SdlCall();
+    ~SdlCall();
+    SdlCall(const SdlCall&) = delete;
+    SdlCall& operator=(const SdlCall&) = delete;
+
+private:
+    std::unique_lock<std::mutex> lock_;
+};
 
 // Holds SDL's audio subsystem initialised. SDL counts initialisations, so
 // each holder adds one and gives it back when it goes; outputs share the

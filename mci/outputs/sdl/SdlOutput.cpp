@@ -41,8 +41,8 @@ public:
         wanted_.samples = kDeviceBufferFrames;
         wanted_.callback = &SdlOutput::Callback;
         wanted_.userdata = this;
-        if (!OpenDevice()) {
-            throw Error(ErrorKind::NoOutput, msg::SoundDeviceCannotOpen(SDL_GetError()));
+        if (const auto refused = OpenDevice()) {
+            throw Error(ErrorKind::NoOutput, msg::SoundDeviceCannotOpen(*refused));
         }
     }
 
@@ -50,8 +50,8 @@ public:
 
     void Start() override
     {
-        if (device_ == 0 && !OpenDevice()) {
-            failure_ = msg::SoundDeviceCannotOpen(SDL_GetError());
+        if (const auto refused = device_ == 0 ? OpenDevice() : std::nullopt) {
+            failure_ = msg::SoundDeviceCannotOpen(*refused);
             return;
         }
         SDL_PauseAudioDevice(device_, 0);
@@ -68,7 +68,7 @@ public:
     {
         if (failure_)
             return failure_;
-        const std::lock_guard lock(SdlAudioLock());
+        const SdlCall call;
         if (device_ == 0 || SDL_GetAudioDeviceStatus(device_) != SDL_AUDIO_STOPPED)
             return std::nullopt;
         return msg::SoundDeviceLost();
@@ -89,17 +89,20 @@ public:
     bool Drained() const override { return UnheardFrames() == 0; }
 
 private:
-    // No changes allowed: where the device differs, SDL converts for us. Opened paused.
-    bool OpenDevice()
+    // No changes allowed: where the device differs, SDL converts for us.
+    // Opened paused. Gives SDL's reason when it would not open the device.
+    std::optional<std::string> OpenDevice()
     {
-        const std::lock_guard lock(SdlAudioLock());
+        const SdlCall call;
         device_ = SDL_OpenAudioDevice(nullptr, 0, &wanted_, &obtained_, 0);
-        return device_ != 0;
+        if (device_ == 0)
+            return std::string(SDL_GetError());
+        return std::nullopt;
     }
 
     void CloseDevice()
     {
-        const std::lock_guard lock(SdlAudioLock());
+        const SdlCall call;
         if (device_ != 0)
             SDL_CloseAudioDevice(device_);
         device_ = 0;
