@@ -25,6 +25,8 @@ constexpr auto kTargetBuffer = 1000ms;
 constexpr auto kSmallestRequest = kTargetBuffer / 4;
 // The server starts playing once it holds this much, so sound follows Start at once.
 constexpr auto kStartBuffer = kSmallestRequest;
+// How often a playing stream asks the server for its timing.
+constexpr auto kTimingEvery = 1000ms;
 
 std::uint32_t Bytes(std::chrono::milliseconds span, const SampleLayout& layout)
 {
@@ -168,8 +170,7 @@ std::optional<std::string> PulseStream::Failure() const
     if (!taking_)
         return std::nullopt;
     // A server that has stopped asking for data is asked itself.
-    if (Clock::now() - answered_at_ > kServerPatience / 2)
-        AskForTiming();
+    AskForTiming();
     if (timing_asked_at_ && Clock::now() - *timing_asked_at_ > kServerPatience)
         return msg::SoundServerStopped(static_cast<int>(kServerPatience.count()));
     return std::nullopt;
@@ -206,10 +207,11 @@ bool PulseStream::Drained() const
 }
 
 // With the lock held: one question at a time, so a server that stops
-// answering shows as one question left open.
+// answering shows as one question left open, and one a second at most, which
+// is all libpulse needs to interpolate between.
 void PulseStream::AskForTiming() const
 {
-    if (timing_asked_at_)
+    if (timing_asked_at_ || Clock::now() - answered_at_ < kTimingEvery)
         return;
     timing_.reset(pa_stream_update_timing_info(stream_.get(), &PulseStream::OnTiming, const_cast<PulseStream*>(this)));
     if (timing_)

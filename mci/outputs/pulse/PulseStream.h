@@ -29,8 +29,8 @@ class PulseConnection;
 // Threading: every method takes the connection's lock, which the loop's
 // thread holds only while it runs a callback, and none waits for the server.
 // What is heard is the server's playing time, interpolated by libpulse
-// between the answers it gives to a question asked with each write (so a
-// paused stream asks nothing), counted from where the sound written since
+// between the answers to a question a playing stream asks once a second (so
+// a paused stream asks nothing), counted from where the sound written since
 // Start begins on the stream's timeline. A server that leaves that question
 // unanswered for too long is a Failure. Once Halt returns no Write is
 // running and none takes from the source.
