@@ -7,16 +7,10 @@
 
 #include "mci/Error.h"
 #include "mci/EventSink.h"
+#include "mci/Mode.h"
 #include "mci/Output.h"
 
 namespace mci {
-
-enum class Mode {
-    NotReady, // nothing is open
-    Stopped,  // a file is open and not playing (right after Open, after Stop, at the end)
-    Playing,
-    Paused,
-};
 
 class Session;
 

@@ -11,7 +11,7 @@
 
 #include "mci/EventSink.h"
 #include "mci/Output.h"
-#include "mci/Player.h"
+#include "mci/Mode.h"
 #include "mci/decoders/Decoder.h"
 #include "mci/playback/SpscRing.h"
 #include "mci/playback/Wakeup.h"
