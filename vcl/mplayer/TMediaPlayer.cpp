@@ -101,35 +101,17 @@ void TMediaPlayer::Previous()
     Run([this] { OpenedPlayer("go to the start").SeekToStart(); });
 }
 
-void TMediaPlayer::Step()
-{
-    Run([this] {
-        OpenedPlayer("step forward");
-        throw vcl::CannotDo(openFile_, "step forward");
-    });
-}
+void TMediaPlayer::Step() { Refuse("step forward"); }
+void TMediaPlayer::Back() { Refuse("step back"); }
+void TMediaPlayer::StartRecording() { Refuse("record"); }
+void TMediaPlayer::Eject() { Refuse("eject"); }
 
-void TMediaPlayer::Back()
+// What no file of this device can do: with nothing open that is said first.
+void TMediaPlayer::Refuse(const char* what)
 {
-    Run([this] {
-        OpenedPlayer("step back");
-        throw vcl::CannotDo(openFile_, "step back");
-    });
-}
-
-void TMediaPlayer::StartRecording()
-{
-    Run([this] {
-        OpenedPlayer("record");
-        throw vcl::CannotDo(openFile_, "record");
-    });
-}
-
-void TMediaPlayer::Eject()
-{
-    Run([this] {
-        OpenedPlayer("eject");
-        throw vcl::CannotDo(openFile_, "eject");
+    Run([this, what] {
+        OpenedPlayer(what);
+        throw vcl::CannotDo(openFile_, what);
     });
 }
 

@@ -86,6 +86,7 @@ private:
     void Run(Command command);
     // The player, when a file is open; `what` names the command refused otherwise.
     mci::Player& OpenedPlayer(const char* what);
+    void Refuse(const char* what);
     void CloseDevice() noexcept;
     void DeviceEvent(mci::Event event, const std::string& message);
     void RefreshButtons() noexcept;
