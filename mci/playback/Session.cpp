@@ -1,11 +1,9 @@
 #include "mci/playback/Session.h"
 
 #include <algorithm>
-#if defined(__linux__)
-#include <pthread.h>
-#endif
 
 #include "mci/Error.h"
+#include "mci/ThreadName.h"
 
 namespace mci {
 namespace {
@@ -28,14 +26,6 @@ constexpr std::int64_t kMostCatchUp = 2;
 std::size_t RingFrames(const Format& format)
 {
     return std::max(kDecodeChunkFrames, static_cast<std::size_t>(format.rate * kRingSeconds));
-}
-
-// Named for debuggers and for the tests that check the thread sleeps.
-void NameThisThread([[maybe_unused]] const char* name)
-{
-#if defined(__linux__)
-    pthread_setname_np(pthread_self(), name);
-#endif
 }
 
 } // namespace

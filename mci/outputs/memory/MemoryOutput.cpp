@@ -3,17 +3,14 @@
 #include <algorithm>
 #include <chrono>
 #include <thread>
-#if defined(__linux__)
-#include <pthread.h>
-#endif
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/ThreadName.h"
+#include "mci/outputs/LastBlock.h"
 
 namespace mci {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 // When the source has nothing, look again a little later instead of spinning:
 // soon at first, as the player refills the ring within microseconds, then
@@ -53,7 +50,7 @@ public:
         while (busy_.load())
             busy_.wait(true);
         device_->DropLast(static_cast<std::size_t>(UnheardFrames() * format_.channels));
-        last_take_frames_.store(0);
+        last_block_.Forget();
         device_->SetTaking(false);
     }
 
@@ -68,13 +65,9 @@ public:
     std::int64_t UnheardFrames() const override
     {
         const double speed = device_->Settings().speed;
-        const std::int64_t taken = last_take_frames_.load();
-        if (!device_->Settings().heard_over_time || speed <= 0.0 || taken == 0)
+        if (!device_->Settings().heard_over_time || speed <= 0.0)
             return 0;
-        const std::chrono::duration<double> since =
-            Clock::now().time_since_epoch() - Clock::duration(last_take_at_.load());
-        const auto played = static_cast<std::int64_t>(since.count() * speed * format_.rate);
-        return std::clamp<std::int64_t>(taken - played, 0, taken);
+        return last_block_.Unheard(speed * format_.rate);
     }
 
     // What is taken is heard over the time it lasts: nothing more to wait for.
@@ -84,9 +77,7 @@ public:
 private:
     void Run()
     {
-#if defined(__linux__)
-        pthread_setname_np(pthread_self(), "mci-memory");
-#endif
+        NameThisThread("mci-memory");
         for (;;) {
             state_.wait(State::Halted);
             if (state_.load() == State::Quit)
@@ -96,8 +87,7 @@ private:
             const bool take = state_.load() == State::Running && device_->Plugged();
             const std::size_t got = take ? source_.Take(block_) : 0;
             if (got > 0) {
-                last_take_at_.store(Clock::now().time_since_epoch().count());
-                last_take_frames_.store(static_cast<std::int64_t>(got) / format_.channels);
+                last_block_.Took(static_cast<std::int64_t>(got) / format_.channels);
                 device_->Append(std::span(block_).first(got));
             }
             busy_.store(false);
@@ -129,9 +119,7 @@ private:
     std::atomic<State> state_{State::Halted};
     std::atomic<bool> busy_{false};
     std::chrono::microseconds empty_wait_ = kFirstEmptyWait; // the output's thread only
-    // The last block taken, for what is not heard yet; read from any thread.
-    std::atomic<Clock::rep> last_take_at_{0};
-    std::atomic<std::int64_t> last_take_frames_{0};
+    LastBlock last_block_; // taken on the output's thread
     std::thread thread_;
 };
 

@@ -99,7 +99,7 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
     pa_stream_set_state_callback(stream_.get(), &PulseStream::OnStateChange, this);
     pa_stream_set_write_callback(stream_.get(), &PulseStream::OnWritable, this);
     // Corked until Start: the server asks for data, but plays nothing yet.
-    // Its timing is interpolated between the answers asked for with each write.
+    // Its timing is interpolated between the answers to what a playing stream asks.
     const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING);
     const bool connecting =
         pa_stream_connect_playback(stream_.get(), nullptr, &attributes, flags, nullptr, nullptr) >= 0;

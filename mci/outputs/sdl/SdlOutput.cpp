@@ -2,14 +2,11 @@
 
 #include <SDL.h>
 
-#include <algorithm>
-#include <atomic>
-#include <chrono>
-#include <mutex>
 #include <string>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/outputs/LastBlock.h"
 #include "mci/outputs/sdl/SdlAudioSubsystem.h"
 
 namespace mci {
@@ -17,8 +14,6 @@ namespace {
 
 // About 20 ms at 44.1 kHz: short enough for a prompt pause, long enough for a busy desktop.
 constexpr Uint16 kDeviceBufferFrames = 1024;
-
-using Clock = std::chrono::steady_clock;
 
 // One SDL audio device. Its callback only copies from the source, and fills
 // with silence what the source does not have. SDL keeps a paused device
@@ -61,7 +56,7 @@ public:
     void Halt() override
     {
         CloseDevice();
-        last_fill_frames_.store(0);
+        last_block_.Forget();
     }
 
     std::optional<std::string> Failure() const override
@@ -74,15 +69,7 @@ public:
         return msg::SoundDeviceLost();
     }
 
-    std::int64_t UnheardFrames() const override
-    {
-        const std::int64_t filled = last_fill_frames_.load();
-        if (filled == 0)
-            return 0;
-        const auto since = Clock::now().time_since_epoch() - Clock::duration(last_fill_at_.load());
-        const auto played = std::chrono::duration_cast<std::chrono::microseconds>(since).count() * rate_ / 1'000'000;
-        return std::clamp<std::int64_t>(filled - played, 0, filled);
-    }
+    std::int64_t UnheardFrames() const override { return last_block_.Unheard(rate_); }
 
     // What is taken is heard over the time it lasts: nothing more to wait for.
     void Drain() override {}
@@ -115,8 +102,7 @@ private:
                                           static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
         const std::size_t got = output.source_.Take(out);
         SDL_memset(out.data() + got, 0, (out.size() - got) * sizeof(std::int16_t));
-        output.last_fill_at_.store(Clock::now().time_since_epoch().count());
-        output.last_fill_frames_.store(static_cast<std::int64_t>(got) / output.channels_);
+        output.last_block_.Took(static_cast<std::int64_t>(got) / output.channels_);
     }
 
     std::shared_ptr<SdlAudioSubsystem> audio_;
@@ -127,9 +113,7 @@ private:
     std::optional<std::string> failure_;
     const int rate_;
     const int channels_;
-    // Written by the callback, read from any thread.
-    std::atomic<Clock::rep> last_fill_at_{0};
-    std::atomic<std::int64_t> last_fill_frames_{0};
+    LastBlock last_block_; // filled by the callback
 };
 
 } // namespace
