@@ -77,7 +77,9 @@ heard_after() {
 }
 read -r start1 end1 tones1 <<<"$(sed -n 1p <<<"$spans")"
 read -r start2 end2 tones2 <<<"$(sed -n 2p <<<"$spans")"
-responded "first Play" "$played" live
+# The first Play makes the stream: the player's part ends when the server has
+# it; the server's answer and the uncork that follows it are the server's part.
+responded "first Play" "$played" new
 heard_after "first Play" "$start1" "$played" "$CHANGED"
 responded "Pause" "$paused" corked
 heard_after "Pause" "$end1" "$paused" "$CHANGED"
