@@ -162,11 +162,4 @@ std::string SoundServerNotAnswering(int seconds)
            std::to_string(seconds) + " seconds. Restart the sound server, or log out and in again, then press Play.";
 }
 
-std::string MemoryDeviceUnplugged() { return "No audio output available: the memory audio device is unplugged."; }
-
-std::string MemoryDeviceLost()
-{
-    return "The audio output device was lost (the memory audio device was unplugged); playback has stopped.";
-}
-
 } // namespace mci::msg

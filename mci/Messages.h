@@ -66,7 +66,5 @@ std::string SoundDeviceLost();
 std::string SoundServerStopped(int seconds);
 // The server is there (its socket takes a connection) but does not answer.
 std::string SoundServerNotAnswering(int seconds);
-std::string MemoryDeviceUnplugged();
-std::string MemoryDeviceLost();
 
 } // namespace mci::msg

@@ -3,7 +3,7 @@
 // output, which is reported through the default handling. Events of a file
 // that has since been closed, or of a control that is gone, are dropped.
 
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/InDirectory.h"
