@@ -162,4 +162,16 @@ std::string SoundServerNotAnswering(int seconds)
            std::to_string(seconds) + " seconds. Restart the sound server, or log out and in again, then press Play.";
 }
 
+std::string UnknownSoundOutput(const std::string& variable, const std::string& value, const std::string& names)
+{
+    return "No audio output available: " + variable + " is set to \"" + value + "\", which names no sound output. Set it to " +
+           names + ", or unset it to use the first output that works.";
+}
+
+std::string NamedSoundOutputFailed(const std::string& cause, const std::string& variable, std::string_view name)
+{
+    return cause + " Only the " + std::string(name) + " output was tried, as " + variable + " asks; unset " + variable +
+           " to try every sound output.";
+}
+
 } // namespace mci::msg
