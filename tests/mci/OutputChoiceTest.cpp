@@ -1,8 +1,9 @@
-// TOLVAR_AUDIO_OUTPUT against real outputs: a private PulseAudio server and
-// SDL's disk driver, either of which a case can make unusable. Named, only
-// that output is tried and its own failure is told; a name of no output is
-// told with the names it takes; empty, the table is walked. A file that
-// played to its end without SDL writing its disk file played on the server.
+// TOLVAR_AUDIO_OUTPUT against real outputs: a private sound server of each
+// kind (SoundServerFixture.h) and SDL's disk driver, either of which a case
+// can make unusable. Named, only that output is tried and its own failure is
+// told; a name of no output is told with the names it takes; empty, the
+// table is walked. A file that played to its end without SDL writing its
+// disk file played on the server.
 
 #include <gtest/gtest.h>
 
@@ -34,24 +35,26 @@ class OutputChoice : public SoundServer {};
 
 TEST_P(OutputChoice, FollowsTheVariable)
 {
-    const std::string only_pulse = "Only the pulse output was tried, as TOLVAR_AUDIO_OUTPUT asks";
+    const auto only = [](const std::string& name) {
+        return "Only the " + name + " output was tried, as TOLVAR_AUDIO_OUTPUT asks";
+    };
     const Case cases[] = {
         {"pulse", "pulse", true, true, Heard::OnTheServer, {}},
-        {"pulse with no server", "pulse", false, true, Heard::Nowhere, {"no sound server answers", only_pulse}},
+        {"pulse with no server", "pulse", false, true, Heard::Nowhere, {"no sound server answers", only("pulse")}},
         {"sdl beside a server", "sdl", true, true, Heard::ThroughSdl, {}},
-        {"sdl with no driver",
-         "sdl",
-         true,
-         false,
-         Heard::Nowhere,
-         {"no-such-driver", "Only the sdl output was tried, as TOLVAR_AUDIO_OUTPUT asks"}},
+        {"sdl with no driver", "sdl", true, false, Heard::Nowhere, {"no-such-driver", only("sdl")}},
         {"a name of no output",
          "alsa",
          true,
          true,
          Heard::Nowhere,
          {"TOLVAR_AUDIO_OUTPUT is set to \"alsa\"", "Set it to \"pulse\" or \"sdl\""}},
-        {"a name of no output, nothing else usable", "Pulse", false, false, Heard::Nowhere, {"\"Pulse\""}},
+        {"a name of no output, nothing else usable",
+         "Pulse",
+         false,
+         false,
+         Heard::Nowhere,
+         {"is set to \"Pulse\", which names no sound output"}},
         {"empty", "", true, true, Heard::OnTheServer, {}},
         {"empty with no server", "", false, true, Heard::ThroughSdl, {}},
     };
@@ -81,6 +84,6 @@ TEST_P(OutputChoice, FollowsTheVariable)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(, OutputChoice, ::testing::Values(ts::ServerKind::PulseAudio), SoundServer::KindName);
+TOLVAR_ON_EVERY_SOUND_SERVER(OutputChoice);
 
 } // namespace
