@@ -164,8 +164,8 @@ std::string SoundServerNotAnswering(int seconds)
 
 std::string UnknownSoundOutput(const std::string& variable, const std::string& value, const std::string& names)
 {
-    return "No audio output available: " + variable + " is set to \"" + value + "\", which names no sound output. Set it to " +
-           names + ", or unset it to use the first output that works.";
+    return "No audio output available: " + variable + " is set to \"" + value +
+           "\", which names no sound output. Set it to " + names + ", or unset it to use the first output that works.";
 }
 
 std::string NamedSoundOutputFailed(const std::string& cause, const std::string& variable, std::string_view name)

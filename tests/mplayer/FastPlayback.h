@@ -19,7 +19,8 @@ inline constexpr double kPlaySpeed = 4.0;
 // as fast as real time; the device is there for a test to unplug.
 inline std::shared_ptr<mci::MemoryDevice> PlayFast(TMediaPlayer& player)
 {
-    auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = kPlaySpeed, .capture = false});
+    auto device =
+        std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = kPlaySpeed, .capture = false});
     player.SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device));
     return device;
 }
