@@ -162,11 +162,16 @@ std::string SoundServerNotAnswering(int seconds)
            std::to_string(seconds) + " seconds. Restart the sound server, or log out and in again, then press Play.";
 }
 
-std::string MemoryDeviceUnplugged() { return "No audio output available: the memory audio device is unplugged."; }
-
-std::string MemoryDeviceLost()
+std::string UnknownSoundOutput(const std::string& variable, const std::string& value, const std::string& names)
 {
-    return "The audio output device was lost (the memory audio device was unplugged); playback has stopped.";
+    return "No audio output available: " + variable + " is set to \"" + value +
+           "\", which names no sound output. Set it to " + names + ", or unset it to use the first output that works.";
+}
+
+std::string NamedSoundOutputFailed(const std::string& cause, const std::string& variable, std::string_view name)
+{
+    return cause + " Only the " + std::string(name) + " output was tried, as " + variable + " asks; unset " + variable +
+           " to try every sound output.";
 }
 
 } // namespace mci::msg

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // Every text the media control interface puts in an Error, a DecodeError or
 // an event, in one place. Each function is named for the fault and takes the
@@ -66,7 +67,9 @@ std::string SoundDeviceLost();
 std::string SoundServerStopped(int seconds);
 // The server is there (its socket takes a connection) but does not answer.
 std::string SoundServerNotAnswering(int seconds);
-std::string MemoryDeviceUnplugged();
-std::string MemoryDeviceLost();
+// The environment variable `variable` names `value`, none of the outputs `names` gives.
+std::string UnknownSoundOutput(const std::string& variable, const std::string& value, const std::string& names);
+// Only the output `name` was tried, as `variable` asks, and it failed for `cause` (its own whole message).
+std::string NamedSoundOutputFailed(const std::string& cause, const std::string& variable, std::string_view name);
 
 } // namespace mci::msg

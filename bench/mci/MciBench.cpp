@@ -31,7 +31,7 @@
 
 #include "mci/Player.h"
 #include "mci/probe/DeviceChooser.h"
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/SoundServer.h"
 #include "tests/support/MpegFrames.h"

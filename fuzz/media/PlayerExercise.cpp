@@ -10,7 +10,7 @@
 #include "Contract.h"
 #include "mci/EventSink.h"
 #include "mci/Player.h"
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 
 namespace fuzz {
 namespace {

@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "mci/Messages.h"
-#include "mci/io/SystemError.h"
+#include "syserror/SystemError.h"
 
 namespace mci {
 

@@ -1,6 +1,8 @@
 #include "mci/outputs/OutputTable.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdlib>
 #include <optional>
 #include <string>
 
@@ -25,14 +27,56 @@ constexpr std::array kDrivers{
     OutputDriver{"sdl", &SdlHasAudioDriver, &Make<SdlOutputFactory>},
 };
 
+// Names the one driver to use; unset or empty, the table is walked.
+constexpr const char* kOutputVariable = "TOLVAR_AUDIO_OUTPUT";
+
+// "\"pulse\" or \"sdl\"": the names the variable takes, for a message.
+std::string DriverNames()
+{
+    std::string names;
+    for (std::size_t i = 0; i < kDrivers.size(); ++i) {
+        if (i > 0)
+            names += i + 1 == kDrivers.size() ? " or " : ", ";
+        names += "\"" + std::string(kDrivers[i].name) + "\"";
+    }
+    return names;
+}
+
 } // namespace
 
 std::span<const OutputDriver> OutputDrivers() { return kDrivers; }
 
-SystemOutputFactory::SystemOutputFactory() = default;
+SystemOutputFactory::SystemOutputFactory() : drivers_(kDrivers)
+{
+    const char* setting = std::getenv(kOutputVariable);
+    if (!setting || !*setting)
+        return;
+    const auto named = std::find_if(kDrivers.begin(), kDrivers.end(),
+                                    [&](const OutputDriver& driver) { return driver.name == setting; });
+    if (named == kDrivers.end()) {
+        refusal_ = msg::UnknownSoundOutput(kOutputVariable, setting, DriverNames());
+        return;
+    }
+    drivers_ = std::span(named, 1);
+    named_ = true;
+}
+
 SystemOutputFactory::~SystemOutputFactory() = default;
 
 std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token cancel)
+{
+    if (refusal_)
+        throw Error(ErrorKind::NoOutput, *refusal_);
+    if (!named_)
+        return OpenFirst(format, source, cancel);
+    try {
+        return OpenFirst(format, source, cancel);
+    } catch (const Error& error) {
+        throw Error(error.Kind(), msg::NamedSoundOutputFailed(error.what(), kOutputVariable, drivers_.front().name));
+    }
+}
+
+std::unique_ptr<Output> SystemOutputFactory::OpenFirst(const Format& format, PcmSource& source, std::stop_token cancel)
 {
     if (chosen_) {
         try {
@@ -45,8 +89,9 @@ std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSourc
     }
     // The best driver's reason is the one to tell: a sound server's refusal, say, not SDL's after it.
     std::optional<std::string> reason;
-    for (const OutputDriver& driver : OutputDrivers()) {
-        if (driver.available && !driver.available())
+    for (const OutputDriver& driver : drivers_) {
+        // A driver asked for by name is opened regardless: its own failure says why it cannot play.
+        if (!named_ && driver.available && !driver.available())
             continue;
         auto factory = driver.make();
         try {

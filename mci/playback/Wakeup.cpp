@@ -8,7 +8,7 @@
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
-#include "mci/io/SystemError.h"
+#include "syserror/SystemError.h"
 
 namespace mci {
 namespace {

@@ -9,7 +9,7 @@
 #include "Unit1.h"
 #include "Unit2.h"
 #include "Unit3.h"
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/ProgramWindows.h"
 #include "tests/support/TempDir.h"

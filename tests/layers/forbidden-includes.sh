@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Fails on any include that crosses a layer: Qt belongs to vcl/, the decoders
-# and sound outputs to mci/, and app/ sees only the component library's public
-# headers. Tests and benchmarks are left out on purpose: they measure against
-# bare Qt and bare libmpg123, and check what each layer holds from outside.
+# and sound outputs to mci/, app/ sees only the component library's public
+# headers, and the build-time tools see no part of the player. Tests and
+# benchmarks are left out on purpose: they measure against bare Qt and bare
+# libmpg123, and check what each layer holds from outside.
 #
 #   forbidden-includes.sh <source root>
 set -u
@@ -11,7 +12,7 @@ cd "$root" || exit 2
 
 qt='<Q[A-Za-z0-9_]*(\.h)?>|<Qt[A-Za-z]+/'
 media='<SDL[^>]*>|<mpg123\.h>|<fmt123\.h>|<sndfile[^>]*>|<pulse/|<FLAC(\+\+)?/|<vorbis/|<ogg/'
-product='app vcl mci tools fuzz'
+product='app vcl mci tools syserror fuzz'
 
 found=0
 # Prints every line of the given folders that includes what matches, under the rule it breaks.
@@ -29,6 +30,7 @@ forbid() {
 forbid "Qt outside vcl/" "$qt" $(printf '%s\n' $product | grep -vx vcl)
 forbid "a decoder or sound output outside mci/" "$media" $(printf '%s\n' $product | grep -vx mci)
 forbid "the media control interface inside app/" '"mci/' app
+forbid "the media control interface inside tools/" '"mci/' tools
 forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
 
 if (( found )); then

@@ -6,7 +6,7 @@
 
 #include "Unit1.h"
 #include "mci/Player.h"
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"

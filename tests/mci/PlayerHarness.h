@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "mci/Player.h"
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 #include "tests/support/Wait.h"
 
 namespace mci_test {

@@ -3,7 +3,7 @@
 // output, which is reported through the default handling. Events of a file
 // that has since been closed, or of a control that is gone, are dropped.
 
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "tests/mplayer/FastPlayback.h"
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/InDirectory.h"
@@ -38,11 +38,10 @@ protected:
         return test_support::MakeMp3(dir.path(), name, tone).string();
     }
 
-    // Opens `name` and plays it to a memory device in real time, which the test can unplug.
+    // Opens `name` and plays it to a memory device, which the test can unplug.
     std::shared_ptr<mci::MemoryDevice> PlayOnMemoryDevice(TMediaPlayer& player, const std::string& name)
     {
-        auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 1.0, .capture = false});
-        player.SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device));
+        auto device = PlayFast(player);
         player.FileName = name;
         player.Open();
         player.Play();
@@ -59,6 +58,7 @@ TEST_F(MediaPlayerEvents, TheEndOfTheMediumArrivesThroughTheEventLoopAndTheButto
     PlayerWindow window;
     TMediaPlayer& player = window.Player();
     ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
+    PlayFast(player);
     player.FileName = Mp3("short.mp3", 0.5);
     player.Open();
     QTest::keyClick(&window.Bar(), Qt::Key_Space); // Play has the focus

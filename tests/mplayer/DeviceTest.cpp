@@ -1,7 +1,8 @@
-// The device side on real MP3s encoded at test time and played through SDL's
-// disk driver: each command's mode, position and enabled buttons, and the
+// The device side on real MP3s encoded at test time and played to a memory
+// device: each command's mode, position and enabled buttons, and the
 // failures of Open, each an EMCIDeviceError naming the file.
 
+#include "tests/mplayer/FastPlayback.h"
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
@@ -41,7 +42,11 @@ std::string Describe(At at)
 
 class MediaPlayerDevice : public ::testing::Test {
 protected:
-    void SetUp() override { Reports().clear(); }
+    void SetUp() override
+    {
+        Reports().clear();
+        PlayFast(player);
+    }
 
     std::string Mp3(const std::string& name, double seconds)
     {

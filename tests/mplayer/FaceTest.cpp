@@ -4,6 +4,7 @@
 // is disabled; the tests that press buttons open a real MP3 and pause it,
 // which enables all five.
 
+#include "tests/mplayer/FastPlayback.h"
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
@@ -38,6 +39,7 @@ const std::string& TonePath()
 // Opens the tone and leaves it paused a little way in, where every player button makes sense.
 void OpenPaused(TMediaPlayer& player)
 {
+    PlayFast(player);
     player.FileName = TonePath();
     player.Open();
     player.Play();

@@ -3,7 +3,7 @@
 // only claims would count its way there frame by frame on the playback
 // thread, and Close, which waits for that thread, would freeze the window.
 
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 #include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"

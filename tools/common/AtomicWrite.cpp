@@ -1,6 +1,6 @@
 #include "tools/common/AtomicWrite.h"
 
-#include "mci/io/SystemError.h"
+#include "syserror/SystemError.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -14,7 +14,7 @@ namespace {
 
 [[noreturn]] void CannotWrite(const std::string& path, int error)
 {
-    throw std::runtime_error("cannot write " + path + ": " + mci::SystemErrorText(error));
+    throw std::runtime_error("cannot write " + path + ": " + SystemErrorText(error));
 }
 
 // The mode any new file gets, where mkstemp makes its file private to the

@@ -1,6 +1,6 @@
 #include "tools/common/WholeFile.h"
 
-#include "mci/io/SystemError.h"
+#include "syserror/SystemError.h"
 
 #include <cerrno>
 #include <fstream>
@@ -13,7 +13,7 @@ std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        throw std::runtime_error("cannot open " + path + ": " + mci::SystemErrorText(errno));
+        throw std::runtime_error("cannot open " + path + ": " + SystemErrorText(errno));
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 

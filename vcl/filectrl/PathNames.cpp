@@ -1,6 +1,6 @@
 #include "vcl/filectrl/PathNames.h"
 
-#include "mci/io/SystemError.h"
+#include "syserror/SystemError.h"
 #include "vcl/classes/AsciiCase.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
@@ -107,7 +107,7 @@ std::string StartingDirectory()
 
 std::string ErrorText(int error)
 {
-    std::string text = mci::SystemErrorText(error);
+    std::string text = SystemErrorText(error);
     // "Permission denied" reads "permission denied" after a colon; "I/O error" stays.
     if (text.size() > 1 && IsAsciiUpper(text[0]) && IsAsciiLower(text[1]))
         text[0] = AsciiLower(text[0]);

@@ -1,11 +1,10 @@
-#include "mci/outputs/memory/MemoryOutput.h"
+#include "mci/testing/MemoryOutput.h"
 
 #include <algorithm>
 #include <chrono>
 #include <thread>
 
 #include "mci/Error.h"
-#include "mci/Messages.h"
 #include "mci/ThreadName.h"
 #include "mci/outputs/LastBlock.h"
 
@@ -17,6 +16,12 @@ namespace {
 // less and less often while it stays empty.
 constexpr auto kFirstEmptyWait = std::chrono::microseconds(10);
 constexpr auto kLongestEmptyWait = std::chrono::milliseconds(1);
+
+// Worded as the player's own sound outputs word theirs, so what a test sees
+// of a missing or lost device reads as the user would read it.
+constexpr const char* kUnplugged = "No audio output available: the memory audio device is unplugged.";
+constexpr const char* kLost =
+    "The audio output device was lost (the memory audio device was unplugged); playback has stopped.";
 
 class MemoryOutput final : public Output {
 public:
@@ -58,7 +63,7 @@ public:
     {
         if (device_->Plugged())
             return std::nullopt;
-        return msg::MemoryDeviceLost();
+        return kLost;
     }
 
     // Where the device plays in time and is heard over time, the rest of the last block.
@@ -181,9 +186,8 @@ MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) :
 
 std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token)
 {
-    if (!device_->Plugged()) {
-        throw Error(ErrorKind::NoOutput, msg::MemoryDeviceUnplugged());
-    }
+    if (!device_->Plugged())
+        throw Error(ErrorKind::NoOutput, kUnplugged);
     device_->Opened(format);
     return std::make_unique<MemoryOutput>(device_, format, source);
 }

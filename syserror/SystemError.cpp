@@ -1,8 +1,6 @@
-#include "mci/io/SystemError.h"
+#include "syserror/SystemError.h"
 
 #include <cstring>
-
-namespace mci {
 
 std::string SystemErrorText(int error)
 {
@@ -10,5 +8,3 @@ std::string SystemErrorText(int error)
     // The GNU strerror_r: it may return a static text of its own rather than fill the buffer.
     return strerror_r(error, buffer, sizeof buffer);
 }
-
-} // namespace mci
