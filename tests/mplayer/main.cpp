@@ -2,33 +2,11 @@
 // with sound going to SDL's disk driver; what the application's default
 // handling reports is collected for the tests to look at.
 
-#include "tests/mplayer/PlayerWindow.h"
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/Reports.h"
-#include "vcl/forms/TApplication.h"
-
-#include <QByteArray>
-#include <gtest/gtest.h>
-
-#include <filesystem>
-#include <string>
-#include <unistd.h>
 
 int main(int argc, char** argv)
 {
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "disk");
-    // No sound server answers there, so the sound stays on SDL's driver.
-    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
-    // Each process writes its own sound file, so tests run in parallel do not share one.
-    auto sound = std::filesystem::temp_directory_path() / ("mplayer-tests-" + std::to_string(getpid()) + ".raw");
-    qputenv("SDL_DISKAUDIOFILE", sound.string().c_str());
-
-    int status = test_support::RunGuiTests(argc, argv, [] {
-        TApplication application;
-        test_support::CaptureReports(application, test_support::Reports());
-        return RUN_ALL_TESTS();
-    });
-    std::filesystem::remove(sound);
-    return status;
+    test_support::SoundOnDisk sound;
+    return test_support::RunGuiTests(argc, argv, test_support::RunAllTestsReporting);
 }
