@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fails on any include that crosses a layer: Qt belongs to vcl/, the decoders
 # and sound outputs to mci/, and app/ sees only the component library's public
-# headers. Tests and benchmarks are left out on purpose: they measure against
+# headers. Inside vcl/ the arrows point down: the forms name no control (the
+# start-up hands them the table of classes), and the media player control
+# knows nothing of the bus link the start-up attaches to it. Tests and benchmarks are left out on purpose: they measure against
 # bare Qt and bare libmpg123, and check what each layer holds from outside.
 #
 #   forbidden-includes.sh <source root>
@@ -30,6 +32,8 @@ forbid "Qt outside vcl/" "$qt" $(printf '%s\n' $product | grep -vx vcl)
 forbid "a decoder or sound output outside mci/" "$media" $(printf '%s\n' $product | grep -vx mci)
 forbid "the media control interface inside app/" '"mci/' app
 forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
+forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|platform)/' vcl/forms
+forbid "the bus link inside vcl/mplayer/" '"vcl/mpris/' vcl/mplayer
 
 if (( found )); then
     echo "Move the include into its layer, or reach it through the layer above's own names." >&2
