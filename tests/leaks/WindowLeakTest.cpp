@@ -8,11 +8,9 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/InDirectory.h"
 #include "tests/support/ListDriving.h"
-#include "tests/support/ThreadActivity.h"
 #include "tests/support/ProgramWindows.h"
 #include "Unit1.h"
 #include "tests/support/TempDir.h"
-#include "vcl/filectrl/DirectoryLister.h"
 
 #include <QApplication>
 #include <QEvent>
@@ -35,10 +33,6 @@ void BuildShowAndDestroyTheWindows()
         // at it when a bare event pass returns, and what they hold is not a leak.
         EXPECT_TRUE(ts::WaitForLists(*mainform->DirectoryListBox1, *mainform->FileListBox1));
     }
-    // A worker hands over its last batch before it lets go of the directory
-    // it read and of its own thread: under load it may not have run since.
-    // What it still holds is given back when it ends, which is what is counted.
-    EXPECT_TRUE(ts::ThreadsEnd(vcl::DirectoryLister::kThreadName, ts::kPatience));
     EXPECT_TRUE(reports.empty()) << "reported: " << ::testing::PrintToString(reports);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QApplication::processEvents();

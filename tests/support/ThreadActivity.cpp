@@ -1,7 +1,5 @@
 #include "tests/support/ThreadActivity.h"
 
-#include "tests/support/Wait.h"
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,17 +91,6 @@ testing::AssertionResult SettlesAsleep(const std::string& prefix, std::chrono::m
     }
     return testing::AssertionFailure() << "threads named " << prefix << "* still ran after " << limit.count()
                                        << " ms: " << woken;
-}
-
-testing::AssertionResult ThreadsEnd(const std::string& prefix, std::chrono::milliseconds limit)
-{
-    const auto names = [&] {
-        std::string left;
-        for (const auto& [thread, activity] : ThreadsNamed(prefix))
-            left += thread + " is still there; ";
-        return left;
-    };
-    return WaitUntil({.done = [&] { return ThreadsNamed(prefix).empty(); }, .seen = names, .limit = limit});
 }
 
 } // namespace test_support

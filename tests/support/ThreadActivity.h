@@ -16,8 +16,4 @@ namespace test_support {
 testing::AssertionResult SettlesAsleep(const std::string& prefix, std::chrono::milliseconds quiet,
                                        std::chrono::milliseconds limit);
 
-// Waits, until `limit`, for every thread whose name starts with `prefix` to
-// have ended; fails naming those still there.
-testing::AssertionResult ThreadsEnd(const std::string& prefix, std::chrono::milliseconds limit);
-
 } // namespace test_support

@@ -1,6 +1,5 @@
 #include "vcl/filectrl/DirectoryLister.h"
 
-#include "mci/ThreadName.h"
 #include "vcl/filectrl/EntrySort.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/internal/GuiPost.h"
@@ -57,7 +56,6 @@ void DirectoryLister::Start(OpenDirectory directory, ListingRule rule)
     // Detached on purpose: a read stuck on a dead network share must not hold
     // the window, even when it closes. The worker owns what it uses.
     std::thread([job = job_, directory = std::move(directory), rule = std::move(rule)]() mutable {
-        mci::NameThisThread(kThreadName);
         Run(job, directory, rule);
     }).detach();
 }

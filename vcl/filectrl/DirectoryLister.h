@@ -39,8 +39,6 @@ public:
 
     // Entries handed to the GUI thread at a time: each batch is one short call.
     static constexpr std::size_t kBatchSize = 16384;
-    // What each worker is called, for debuggers and for whoever waits for them to end.
-    static constexpr char kThreadName[] = "vcl-lister";
 
 private:
     struct Job;
