@@ -136,6 +136,7 @@ void MprisLink::SchedulePublish()
 void MprisLink::Later(std::function<void()> command) noexcept
 {
     try {
+        // Never stale while the link lives; Qt drops it with the link.
         PostToGui(
             this, [] { return true; }, std::move(command));
     } catch (...) {
