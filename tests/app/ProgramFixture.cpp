@@ -1,6 +1,7 @@
 #include "ProgramFixture.h"
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/ListDriving.h"
 
 void ProgramTest::SetUp()
 {
@@ -24,17 +25,12 @@ void ProgramTest::TearDown()
 
 void ProgramTest::WaitForFileList()
 {
-    ASSERT_TRUE(test_support::SpinUntil(
-        [] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }));
+    ASSERT_TRUE(test_support::WaitForLists(*mainform->DirectoryListBox1, *mainform->FileListBox1));
 }
 
 void ProgramTest::MakeCurrent(const std::string& entry)
 {
-    TFileListBox* list = mainform->FileListBox1;
-    for (int i = 0; i < list->Count(); ++i)
-        if (list->Items(i).str() == entry) {
-            list->SetItemIndex(i);
-            return;
-        }
-    FAIL() << "the file list shows no " << entry;
+    const int row = test_support::RowOf(*mainform->FileListBox1, entry);
+    ASSERT_GE(row, 0) << "the file list shows no " << entry;
+    mainform->FileListBox1->SetItemIndex(row);
 }

@@ -322,6 +322,11 @@ measure_player() {
     [ "$BAR_X" -ge 150 ] && [ "$BAR_X" -le 154 ] || fail "media player bar at x=$BAR_X, expected 152"
 }
 
+# tone.mp3 loaded as a user loads it: a double-click on its row, the file
+# list's fourth, again until the title names it.
+double_click_tone() { file_row_click 3 2; }
+load_tone() { retry_until double_click_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"; }
+
 # click WIN X Y [CLICKS]: X Y in the window's client coordinates.
 click() {
     local ox oy

@@ -44,8 +44,7 @@ start_player
 measure_player
 
 # Something playing, so that a cancelled dialog can be heard to change nothing.
-load_tone() { file_row_click 3 2; }
-retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+load_tone
 press_button $BTN_PLAY
 expect_tone 400 480
 

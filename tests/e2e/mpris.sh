@@ -58,9 +58,7 @@ measure_player
 wait_for 5 "the player's name on the bus" players_are "$NAME "
 expect_status Stopped
 expect_eq "metadata with nothing open" "" "$(x playerctl --player="$NAME" metadata 2>/dev/null || true)"
-
-load_tone() { file_row_click 3 2; }
-retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+load_tone
 expect_status Stopped
 expect_eq "title" "tone.mp3" "$(ctl metadata xesam:title)"
 expect_eq "url" "file://$FIXTURES/tone.mp3" "$(ctl metadata xesam:url)"

@@ -10,8 +10,7 @@ make_fixtures
 start_x
 start_player
 measure_player
-load_tone() { file_row_click 3 2; }
-retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+load_tone
 press_button $BTN_PLAY
 expect_tone 400 480
 shot playing-without-bus

@@ -8,8 +8,7 @@ start_player
 measure_player
 
 # Loading opens the file and plays nothing.
-load_tone() { file_row_click 3 2; }
-retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+load_tone
 sleep 0.5
 listen
 expect_eq "sound before Play" 0 "$LOUD"

@@ -15,9 +15,7 @@ start_stream_watch
 start_recording
 start_player_on_server
 measure_player
-
-load_tone() { file_row_click 3 2; }
-retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+load_tone
 expect_eq "streams with a file loaded and nothing played" "" "$(player_streams | tr '\n' ' ')"
 
 # click_at VAR BUTTON: presses BUTTON and keeps in VAR the moment the mouse

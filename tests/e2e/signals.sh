@@ -8,8 +8,6 @@ make_fixtures
 start_x
 start_sound_server
 
-load_tone() { file_row_click 3 2; }
-
 # end_by SIGNAL STATUS: sends SIGNAL and expects the player gone within a
 # second with STATUS, and its stream gone from the server.
 end_by() {
@@ -22,7 +20,7 @@ end_by() {
 for signal in INT:130 TERM:143; do
     start_player_on_server
     measure_player
-    retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+    load_tone
     press_button $BTN_PLAY
     wait_for 3 "a live stream" streams_are "live "
     log "SIG${signal%%:*} while playing"
@@ -32,7 +30,7 @@ done
 # Through SDL, where no sound server answers: SDL takes no signal for itself.
 PULSE_SERVER=unix:$WORK/no-server start_player
 measure_player
-retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+load_tone
 press_button $BTN_PLAY
 expect_sound_growing
 log "SIGTERM while playing through SDL"
@@ -48,7 +46,7 @@ end_by TERM 143
 # Paused.
 start_player_on_server
 measure_player
-retry_until load_tone title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+load_tone
 press_button $BTN_PLAY
 wait_for 3 "a live stream" streams_are "live "
 press_button $BTN_PAUSE

@@ -3,10 +3,10 @@
 // entries; and a sparse 4 GB file dressed as an MP3.
 
 #include "ProgramUnderFault.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/Unprivileged.h"
 #include "vcl/forms/Dispatch.h"
 
-#include <QListView>
 #include <QTest>
 #include <QTimer>
 
@@ -19,16 +19,7 @@ namespace faults {
 namespace {
 
 // Opens row `row` of the directory list with the mouse, as a user moves there.
-void DoubleClickDirectoryRow(int row)
-{
-    auto* view = qobject_cast<QListView*>(mainform->DirectoryListBox1->Widget());
-    ASSERT_NE(view, nullptr);
-    QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    QPoint at = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-}
+void DoubleClickDirectoryRow(int row) { test_support::DoubleClickRow(*mainform->DirectoryListBox1, row); }
 
 int CurrentDirectoryRow() { return mainform->DirectoryListBox1->DirectoryRow(); }
 

@@ -1,10 +1,10 @@
 #include "ProgramUnderFault.h"
 
 #include "tests/support/Fixtures.h"
+#include "tests/support/ListDriving.h"
 #include "vcl/mplayer/internal/MPButtonBar.h"
 #include "vcl/mplayer/MPButtonRules.h"
 
-#include <QListView>
 #include <QTest>
 
 namespace faults {
@@ -32,9 +32,7 @@ void ProgramUnderFault::UseMemoryOutput(double speed)
 
 fs::path ProgramUnderFault::Mp3(const std::string& name, double seconds, const fs::path& directory)
 {
-    test_support::ToneShape tone;
-    tone.seconds = seconds;
-    return test_support::MakeMp3(directory.empty() ? Dir() : directory, name, tone);
+    return test_support::MakeMp3(directory.empty() ? Dir() : directory, name, {.seconds = seconds});
 }
 
 void ProgramUnderFault::Browse(const fs::path& directory)
@@ -45,30 +43,16 @@ void ProgramUnderFault::Browse(const fs::path& directory)
 
 void ProgramUnderFault::WaitForLists()
 {
-    ASSERT_TRUE(SpinUntil([] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }))
-        << "the lists never finished listing";
+    ASSERT_TRUE(test_support::WaitForLists(*mainform->DirectoryListBox1, FileList()));
 }
 
-int ProgramUnderFault::RowOf(const std::string& entry) const
-{
-    for (int i = 0; i < FileList().Count(); ++i)
-        if (FileList().Items(i).str() == entry)
-            return i;
-    return -1;
-}
+int ProgramUnderFault::RowOf(const std::string& entry) const { return test_support::RowOf(FileList(), entry); }
 
 void ProgramUnderFault::DoubleClick(const std::string& entry)
 {
     int row = RowOf(entry);
     ASSERT_GE(row, 0) << "the file list shows no " << entry;
-    FileList().SetItemIndex(row); // brings the row into the view
-    auto* view = qobject_cast<QListView*>(FileList().Widget());
-    ASSERT_NE(view, nullptr);
-    QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    QPoint at = view->visualRect(index).center();
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
+    test_support::DoubleClickRow(FileList(), row);
 }
 
 void ProgramUnderFault::Press(TMPBtnType button)

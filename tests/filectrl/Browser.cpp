@@ -2,13 +2,13 @@
 
 #include "PlayerForm.h"
 
+#include "vcl/platform/ProgramClasses.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/stream/FormStream.h"
 
 #include <QApplication>
 #include <QComboBox>
 #include <QListView>
-#include <QTest>
 
 #include <stdexcept>
 #include <thread>
@@ -61,7 +61,7 @@ std::unique_ptr<Tbrowseform> LoadBrowser()
 {
     auto form = std::make_unique<Tbrowseform>(nullptr);
     auto bytes = vcl::stream::WriteBinary(vcl::stream::ParseText(BrowserFormText(), "browse.dfm"));
-    vcl::LoadForm(*form, bytes, "TBROWSEFORM");
+    vcl::LoadForm(*form, bytes, "TBROWSEFORM", vcl::ProgramClasses());
     if (!WaitListed(*form))
         throw std::runtime_error("the browsing controls did not finish listing");
     return form;
@@ -83,35 +83,9 @@ std::string DisplayedText(TControl* list, int row)
     return view->model()->index(row, 0).data().toString().toStdString();
 }
 
-namespace {
-
-QPoint RowCentre(QListView* view, int row)
-{
-    QModelIndex index = view->model()->index(row, 0);
-    view->scrollTo(index);
-    return view->visualRect(index).center();
-}
-
-} // namespace
-
-void DoubleClickRow(TControl* list, int row)
-{
-    QListView* view = ViewOf(list);
-    QPoint at = RowCentre(view, row);
-    // As the mouse sends it: press and release, then the second press as a double-click.
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, at);
-}
-
-void ClickRow(TControl* list, int row, Qt::KeyboardModifiers modifiers)
-{
-    QListView* view = ViewOf(list);
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, RowCentre(view, row));
-}
-
 testing::AssertionResult WaitListed(const Tbrowseform& form)
 {
-    return SpinUntil([&] { return !form.DirectoryListBox1->Listing() && !form.FileListBox1->Listing(); });
+    return test_support::WaitForLists(*form.DirectoryListBox1, *form.FileListBox1);
 }
 
 void Settle() { test_support::SpinFor(std::chrono::milliseconds(50)); }

@@ -5,6 +5,7 @@
 // Plus what the tests need around it: reports, directory trees, bounded waits.
 
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Reports.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
@@ -60,10 +61,8 @@ QComboBox* ComboOf(TDriveComboBox* drives);
 // The text a list shows in row `row`.
 std::string DisplayedText(TControl* list, int row);
 
-// A double-click, a click or a ctrl-click on row `row` of a list, as the mouse does it.
-void DoubleClickRow(TControl* list, int row);
-void ClickRow(TControl* list, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
-
+using test_support::ClickRow;
+using test_support::DoubleClickRow;
 using test_support::SpinUntil;
 // Waits until neither list is still listing.
 testing::AssertionResult WaitListed(const Tbrowseform& form);

@@ -34,21 +34,14 @@ protected:
         ASSERT_TRUE(WaitListed(*form));
     }
 
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> rows;
-        for (int i = 0; i < form->DirectoryListBox1->Count(); ++i)
-            rows.push_back(form->DirectoryListBox1->Items(i).str());
-        return rows;
-    }
+    std::vector<std::string> Rows() const { return test_support::Rows(*form->DirectoryListBox1); }
 
     int RowOf(const std::string& item) const
     {
-        for (int i = 0; i < form->DirectoryListBox1->Count(); ++i)
-            if (form->DirectoryListBox1->Items(i).str() == item)
-                return i;
-        ADD_FAILURE() << item << " is not listed";
-        return -1;
+        const int row = test_support::RowOf(*form->DirectoryListBox1, item);
+        if (row < 0)
+            ADD_FAILURE() << item << " is not listed";
+        return row;
     }
 
     std::vector<std::string> Files() const
@@ -94,7 +87,7 @@ TEST_F(DirectoryListBoxTest, OpeningARowMovesTheLabelAndTheFileList)
     EXPECT_EQ(form->Label1->GetText().str(), root);
     EXPECT_EQ(Files(), (std::vector<std::string>{"top.mp3"}));
 
-    DoubleClickRow(form->DirectoryListBox1, RowOf("music"));
+    DoubleClickRow(*form->DirectoryListBox1, RowOf("music"));
     ASSERT_TRUE(WaitListed(*form));
     EXPECT_EQ(form->DirectoryListBox1->Directory().str(), root + "/music");
     EXPECT_EQ(form->Label1->GetText().str(), root + "/music");
@@ -139,14 +132,14 @@ TEST_F(DirectoryListBoxTest, AnUnreadableDirectoryIsReportedOnceAndBrowsingGoesO
     if (checks.Unsupported())
         GTEST_SKIP() << "this process cannot give up its right to pass over permissions";
 
-    DoubleClickRow(form->DirectoryListBox1, RowOf("locked"));
+    DoubleClickRow(*form->DirectoryListBox1, RowOf("locked"));
     Settle();
     EXPECT_EQ(Reports(), std::vector<std::string>{"Cannot open directory \"" + root + "/locked\": permission denied"});
     EXPECT_EQ(form->DirectoryListBox1->Directory().str(), root);
     EXPECT_EQ(form->Label1->GetText().str(), root);
     EXPECT_EQ(Files(), (std::vector<std::string>{"here.mp3"}));
 
-    DoubleClickRow(form->DirectoryListBox1, RowOf("open"));
+    DoubleClickRow(*form->DirectoryListBox1, RowOf("open"));
     ASSERT_TRUE(WaitListed(*form));
     EXPECT_EQ(form->DirectoryListBox1->Directory().str(), root + "/open");
     EXPECT_EQ(Reports().size(), 1u);
@@ -160,13 +153,13 @@ TEST_F(DirectoryListBoxTest, ADirectoryRemovedWhileShownIsReportedAndTheWayBackS
     Browse(root + "/gone");
     std::filesystem::remove_all(root + "/gone");
 
-    DoubleClickRow(form->DirectoryListBox1, RowOf("inner"));
+    DoubleClickRow(*form->DirectoryListBox1, RowOf("inner"));
     Settle();
     EXPECT_EQ(Reports(),
               std::vector<std::string>{"Cannot open directory \"" + root + "/gone/inner\": no such file or directory"});
     EXPECT_EQ(form->DirectoryListBox1->Directory().str(), root + "/gone");
 
-    DoubleClickRow(form->DirectoryListBox1, form->DirectoryListBox1->DirectoryRow() - 1);
+    DoubleClickRow(*form->DirectoryListBox1, form->DirectoryListBox1->DirectoryRow() - 1);
     ASSERT_TRUE(WaitListed(*form));
     EXPECT_EQ(form->DirectoryListBox1->Directory().str(), root);
     EXPECT_EQ(form->Label1->GetText().str(), root);

@@ -36,21 +36,14 @@ protected:
         ASSERT_TRUE(WaitListed(*form));
     }
 
-    std::vector<std::string> Rows() const
-    {
-        std::vector<std::string> rows;
-        for (int i = 0; i < form->FileListBox1->Count(); ++i)
-            rows.push_back(form->FileListBox1->Items(i).str());
-        return rows;
-    }
+    std::vector<std::string> Rows() const { return test_support::Rows(*form->FileListBox1); }
 
     int RowOf(const std::string& item) const
     {
-        for (int i = 0; i < form->FileListBox1->Count(); ++i)
-            if (form->FileListBox1->Items(i).str() == item)
-                return i;
-        ADD_FAILURE() << item << " is not listed";
-        return -1;
+        const int row = test_support::RowOf(*form->FileListBox1, item);
+        if (row < 0)
+            ADD_FAILURE() << item << " is not listed";
+        return row;
     }
 
     TempDir tree;
@@ -133,7 +126,7 @@ TEST_F(FileListBoxTest, OddNamesListAndHandOnTheirExactBytes)
     EXPECT_EQ(DisplayedText(form->FileListBox1, RowOf("bad\xff\xfe.mp3")), "bad\xef\xbf\xbd\xef\xbf\xbd.mp3");
     EXPECT_EQ(DisplayedText(form->FileListBox1, RowOf("two\nlines.mp3")), "two\xe2\x90\x8alines.mp3");
 
-    DoubleClickRow(form->FileListBox1, RowOf("bad\xff\xfe.mp3"));
+    DoubleClickRow(*form->FileListBox1, RowOf("bad\xff\xfe.mp3"));
     EXPECT_EQ(form->doubleClicked, std::vector<std::string>{JoinPath(dir, "bad\xff\xfe.mp3")});
 }
 
@@ -145,16 +138,16 @@ TEST_F(FileListBoxTest, TheCurrentEntryGoesToTheEditBoxAndOnlyADoubleClickRaises
     Browse(tree.path().string());
     form->edits.clear();
 
-    ClickRow(form->FileListBox1, RowOf("b.mp3"));
-    ClickRow(form->FileListBox1, RowOf("c.mp3"));
+    ClickRow(*form->FileListBox1, RowOf("b.mp3"));
+    ClickRow(*form->FileListBox1, RowOf("c.mp3"));
     EXPECT_EQ(form->edits, (std::vector<std::string>{"b.mp3", "c.mp3"}));
     EXPECT_EQ(form->Edit1->GetText().str(), "c.mp3");
     EXPECT_EQ(form->FileListBox1->GetFileName().str(), Path("c.mp3"));
     EXPECT_TRUE(form->doubleClicked.empty());
 
-    DoubleClickRow(form->FileListBox1, RowOf("a.mp3"));
+    DoubleClickRow(*form->FileListBox1, RowOf("a.mp3"));
     EXPECT_EQ(form->doubleClicked, std::vector<std::string>{Path("a.mp3")});
-    DoubleClickRow(form->FileListBox1, RowOf("[d.mp3]"));
+    DoubleClickRow(*form->FileListBox1, RowOf("[d.mp3]"));
     ASSERT_EQ(form->doubleClicked.size(), 2u);
     EXPECT_EQ(form->doubleClicked.back(), Path("d.mp3"));
     EXPECT_EQ(form->Edit1->GetText().str(), "d.mp3");
@@ -189,18 +182,18 @@ TEST_F(FileListBoxTest, SeveralEntriesCanBeSelectedOnlyWithMultiSelect)
     Browse(tree.path().string());
     ASSERT_TRUE(form->FileListBox1->MultiSelect());
 
-    ClickRow(form->FileListBox1, 0);
-    ClickRow(form->FileListBox1, 2, Qt::ControlModifier);
+    ClickRow(*form->FileListBox1, 0);
+    ClickRow(*form->FileListBox1, 2, Qt::ControlModifier);
     EXPECT_TRUE(form->FileListBox1->Selected(0));
     EXPECT_FALSE(form->FileListBox1->Selected(1));
     EXPECT_TRUE(form->FileListBox1->Selected(2));
     EXPECT_EQ(form->FileListBox1->GetFileName().str(), Path("c.mp3"));
-    ClickRow(form->FileListBox1, 3, Qt::ShiftModifier);
+    ClickRow(*form->FileListBox1, 3, Qt::ShiftModifier);
     EXPECT_TRUE(form->FileListBox1->Selected(3));
 
     form->FileListBox1->SetMultiSelect(false);
-    ClickRow(form->FileListBox1, 0);
-    ClickRow(form->FileListBox1, 2, Qt::ControlModifier);
+    ClickRow(*form->FileListBox1, 0);
+    ClickRow(*form->FileListBox1, 2, Qt::ControlModifier);
     EXPECT_FALSE(form->FileListBox1->Selected(0));
     EXPECT_TRUE(form->FileListBox1->Selected(2));
 }

@@ -3,6 +3,7 @@
 // stored settings, and links that are dropped when what they point at goes.
 
 #include "tests/filectrl/Browser.h"
+#include "vcl/platform/ProgramClasses.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/stream/FormStream.h"
 
@@ -36,7 +37,7 @@ TEST_F(FormLinksTest, LoadingTheFormShowsTheCurrentDirectoryAtOnce)
     auto form = std::make_unique<Tbrowseform>(nullptr);
     // Exactly what LoadBrowser does, but looking before anything has been listed.
     auto bytes = vcl::stream::WriteBinary(vcl::stream::ParseText(BrowserFormText(), "browse.dfm"));
-    vcl::LoadForm(*form, bytes, "TBROWSEFORM");
+    vcl::LoadForm(*form, bytes, "TBROWSEFORM", vcl::ProgramClasses());
 
     EXPECT_EQ(form->Label1->GetText().str(), root);
     EXPECT_EQ(form->DirectoryListBox1->Directory().str(), root);

@@ -1,6 +1,7 @@
 // Each bad form is one edit of a good one, and the loader must refuse it with
 // the whole message: which form, which component, which property, and why.
 
+#include "vcl/platform/ProgramClasses.h"
 #include "vcl/forms/FormClass.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/forms/TCustomForm.h"
@@ -78,7 +79,8 @@ std::string LoadError(const std::string& text)
 {
     Tcheckform form(nullptr);
     try {
-        vcl::LoadForm(form, vcl::stream::WriteBinary(vcl::stream::ParseText(text, "checkform.dfm")), "TCHECKFORM");
+        vcl::LoadForm(form, vcl::stream::WriteBinary(vcl::stream::ParseText(text, "checkform.dfm")), "TCHECKFORM",
+                      vcl::ProgramClasses());
     } catch (const Exception& error) {
         return error.Message.str();
     }

@@ -4,6 +4,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/Tool.h"
+#include "vcl/platform/ProgramClasses.h"
 #include "vcl/forms/FormClass.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/resources/Resources.h"
@@ -62,7 +63,7 @@ TEST(ResourceName, TheFormIsFoundUnderATurkishLocale)
         vcl::stream::WriteBinary(vcl::stream::ParseText("object listingform: Tlistingform\nend\n", "x"));
     const vcl::ResourceOverride resource("TLISTINGFORM", stream);
     Tlistingform form(nullptr);
-    EXPECT_NO_THROW(form.LoadFromResource());
+    EXPECT_NO_THROW(form.LoadFromResource(vcl::ProgramClasses()));
 }
 
 } // namespace

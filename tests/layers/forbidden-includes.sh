@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Fails on any include that crosses a layer: Qt belongs to vcl/, the decoders
 # and sound outputs to mci/, app/ sees only the component library's public
-# headers, and the build-time tools see no part of the player. Tests and
-# benchmarks are left out on purpose: they measure against bare Qt and bare
-# libmpg123, and check what each layer holds from outside.
+# headers, and the build-time tools see no part of the player. Inside vcl/ the
+# arrows point down: the forms name no control (the start-up hands them the
+# table of classes), and the media player control knows nothing of the bus
+# link the start-up attaches to it. Tests and benchmarks are left out on
+# purpose: they measure against bare Qt and bare libmpg123, and check what each
+# layer holds from outside.
 #
 #   forbidden-includes.sh <source root>
 set -u
@@ -32,6 +35,8 @@ forbid "a decoder or sound output outside mci/" "$media" $(printf '%s\n' $produc
 forbid "the media control interface inside app/" '"mci/' app
 forbid "the media control interface inside tools/" '"mci/' tools
 forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
+forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|platform)/' vcl/forms
+forbid "the bus link inside vcl/mplayer/" '"vcl/mpris/' vcl/mplayer
 
 if (( found )); then
     echo "Move the include into its layer, or reach it through the layer above's own names." >&2

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -71,10 +73,30 @@ std::string Growth::Describe() const
     return text.str();
 }
 
+namespace {
+
+// glibc keeps the stacks of ended threads for new ones, up to 40 MiB of them,
+// and with each stack the table of its thread's TLS blocks, taken from the
+// heap. A round whose workers happen to overlap more than any before (a
+// listing cancelled while its thread still reads, on a loaded machine) would
+// leave one more stack cached, and its table counted as growth. More threads
+// at once than the cache holds fill it, so no round can add to it; made once
+// the warm-up has loaded every library, their tables have room for all.
+void FillThreadStackCache()
+{
+    constexpr int kMoreThanTheCacheHolds = 16;
+    std::vector<std::jthread> threads;
+    for (int i = 0; i < kMoreThanTheCacheHolds; ++i)
+        threads.emplace_back([] {});
+}
+
+} // namespace
+
 Growth HeapGrowth(int warmup, int rounds, const std::function<void()>& round)
 {
     for (int i = 0; i < warmup; ++i)
         round();
+    FillThreadStackCache();
     const std::int64_t before = HeapBytesInUse();
     for (int i = 0; i < rounds; ++i)
         round();

@@ -11,6 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 #include "vcl/forms/TApplication.h"
+#include "vcl/platform/ProgramClasses.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -98,6 +99,7 @@ TEST_P(PlayerRounds, OpenPlayCloseOnThePlayerWindowKeepsNothing)
     TApplication application;
     application.SetReporter(
         [](const AnsiString&, const AnsiString& message) { ADD_FAILURE() << "reported: " << message.str(); });
+    application.SetComponentClasses(vcl::ProgramClasses());
     application.CreateForm(&mainform);
     TMediaPlayer& player = *mainform->MediaPlayer1;
     const auto device = ForgetfulDevice();

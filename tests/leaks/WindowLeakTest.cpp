@@ -7,6 +7,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/InDirectory.h"
+#include "tests/support/ListDriving.h"
 #include "tests/support/ProgramWindows.h"
 #include "Unit1.h"
 #include "tests/support/TempDir.h"
@@ -30,8 +31,7 @@ void BuildShowAndDestroyTheWindows()
         ts::ProgramWindows windows(reports);
         // The lists fill on worker threads; on a loaded machine they are still
         // at it when a bare event pass returns, and what they hold is not a leak.
-        EXPECT_TRUE(ts::SpinUntil(
-            [] { return !mainform->FileListBox1->Listing() && !mainform->DirectoryListBox1->Listing(); }));
+        EXPECT_TRUE(ts::WaitForLists(*mainform->DirectoryListBox1, *mainform->FileListBox1));
     }
     EXPECT_TRUE(reports.empty()) << "reported: " << ::testing::PrintToString(reports);
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -33,9 +33,7 @@ protected:
 
     std::string Mp3(const std::string& name, double seconds)
     {
-        test_support::ToneShape tone;
-        tone.seconds = seconds;
-        return test_support::MakeMp3(dir.path(), name, tone).string();
+        return test_support::MakeMp3(dir.path(), name, {.seconds = seconds}).string();
     }
 
     // Opens `name` and plays it to a memory device, which the test can unplug.

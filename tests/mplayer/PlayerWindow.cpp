@@ -2,6 +2,7 @@
 
 #include "PlayerForm.h"
 
+#include "vcl/platform/ProgramClasses.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/stream/FormStream.h"
 
@@ -45,7 +46,7 @@ PlayerWindow::PlayerWindow(const std::string& playerObject) : form_(std::make_un
                        "  Caption = 'player'\n  ActiveControl = MediaPlayer1\n" +
                        playerObject + "end\n";
     auto bytes = vcl::stream::WriteBinary(vcl::stream::ParseText(text, "playerform.dfm"));
-    vcl::LoadForm(*form_, bytes, "TPLAYERFORM");
+    vcl::LoadForm(*form_, bytes, "TPLAYERFORM", vcl::ProgramClasses());
 }
 
 PlayerWindow::~PlayerWindow() = default;

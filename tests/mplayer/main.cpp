@@ -6,18 +6,12 @@
 
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/Reports.h"
-#include "vcl/forms/TApplication.h"
 
 #include <QByteArray>
-#include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
     qputenv("SDL_AUDIODRIVER", "dummy");
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
-    return test_support::RunGuiTests(argc, argv, [] {
-        TApplication application;
-        test_support::CaptureReports(application, test_support::Reports());
-        return RUN_ALL_TESTS();
-    });
+    return test_support::RunGuiTests(argc, argv, test_support::RunAllTestsReporting);
 }

@@ -4,6 +4,8 @@
 // announces. Every wait spins the event loop, since the player answers on
 // this same thread, and has a deadline.
 
+#include "vcl/system/ProgramIdentity.h"
+
 #include <QDBusConnection>
 #include <QDBusMessage>
 #include <QObject>
@@ -13,7 +15,9 @@
 
 namespace mpris_tests {
 
-inline const QString kName = QStringLiteral("org.mpris.MediaPlayer2.tolvar_mp3");
+// Who the test program says it is, as the program's start-up says who it is.
+inline constexpr vcl::ProgramIdentity kIdentity{"Test Player", "test-player", "test_player", "org.example.TestPlayer"};
+inline const QString kName = QStringLiteral("org.mpris.MediaPlayer2.test_player");
 inline const QString kRoot = QStringLiteral("org.mpris.MediaPlayer2");
 inline const QString kPlayer = QStringLiteral("org.mpris.MediaPlayer2.Player");
 

@@ -5,8 +5,8 @@
 // instance name, a third none and plays all the same. Real MP3s encoded at
 // test time, played through SDL's disk driver.
 
-#include "tests/mplayer/PlayerWindow.h"
 #include "tests/mpris/BusClient.h"
+#include "tests/mpris/BusPlayerWindow.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
@@ -47,9 +47,7 @@ protected:
 
     std::string Mp3(const std::string& name)
     {
-        test_support::ToneShape tone;
-        tone.seconds = kToneMs / 1000.0;
-        return test_support::MakeMp3(dir.path(), name, tone).string();
+        return test_support::MakeMp3(dir.path(), name, {.seconds = kToneMs / 1000.0}).string();
     }
 
     void Load(const std::string& path)
@@ -81,7 +79,7 @@ protected:
     }
 
     test_support::TempDir dir;
-    std::unique_ptr<PlayerWindow> window = std::make_unique<PlayerWindow>();
+    std::unique_ptr<BusPlayerWindow> window = std::make_unique<BusPlayerWindow>();
     BusClient client;
 };
 
@@ -181,7 +179,7 @@ TEST_F(Mpris, ButtonsTheFormHidesOrDisablesAreNotOffered)
     ASSERT_TRUE(client.WaitForOwner(kName, false)) << "the closed player kept its name";
     std::string object = WithProperty(StoredPlayerObject(), "EnabledButtons", "[btPause, btStop, btNext, btPrev]");
     object = WithProperty(object, "VisibleButtons", "[btPlay, btPause, btStop, btPrev]");
-    window = std::make_unique<PlayerWindow>(object);
+    window = std::make_unique<BusPlayerWindow>(object);
     ASSERT_NO_FATAL_FAILURE(window->ShowFocused());
     ASSERT_TRUE(client.WaitForOwner(kName));
     Load(Mp3("tone.mp3"));
@@ -206,7 +204,7 @@ TEST_F(Mpris, MetadataNamesTheOpenFileByItsBytes)
 
     QVariantMap metadata = Property("Metadata").toMap();
     QString track = metadata.value("mpris:trackid").value<QDBusObjectPath>().path();
-    EXPECT_TRUE(track.startsWith("/tolvar_mp3/track/")) << track.toStdString();
+    EXPECT_TRUE(track.startsWith("/test_player/track/")) << track.toStdString();
     EXPECT_EQ(metadata.value("mpris:length").toLongLong(), kToneMs * 1000);
     QString url = metadata.value("xesam:url").toString();
     EXPECT_TRUE(url.startsWith("file:///")) << url.toStdString();
@@ -262,8 +260,8 @@ TEST_F(Mpris, JumpsOfThePositionAreToldAsSeeks)
 
 TEST_F(Mpris, TheProgramNamesItselfAndOffersNoTracksUrisOrSeeking)
 {
-    EXPECT_EQ(Property("Identity", kRoot).toString(), "Tolvar MP3");
-    EXPECT_EQ(Property("DesktopEntry", kRoot).toString(), TOLVAR_DESKTOP_ID);
+    EXPECT_EQ(Property("Identity", kRoot).toString().toStdString(), kIdentity.name);
+    EXPECT_EQ(Property("DesktopEntry", kRoot).toString().toStdString(), kIdentity.desktopId);
     EXPECT_FALSE(Property("HasTrackList", kRoot).toBool());
     EXPECT_TRUE(Property("SupportedUriSchemes", kRoot).toStringList().isEmpty());
 
@@ -274,7 +272,7 @@ TEST_F(Mpris, TheProgramNamesItselfAndOffersNoTracksUrisOrSeeking)
     EXPECT_EQ(Player().OpenedFile().str(), (dir / "tone.mp3").string());
 
     Command("Seek", {qlonglong{1'000'000}});
-    Command("SetPosition", {QVariant::fromValue(QDBusObjectPath("/tolvar_mp3/track/1")), qlonglong{1'000'000}});
+    Command("SetPosition", {QVariant::fromValue(QDBusObjectPath("/test_player/track/1")), qlonglong{1'000'000}});
     EXPECT_EQ(Player().Position(), 0);
     EXPECT_TRUE(Reports().empty());
 }
@@ -290,7 +288,7 @@ TEST_F(Mpris, QuitClosesTheWindowAndRaiseShowsIt)
 
 TEST_F(Mpris, ASecondPlayerOfTheProcessStaysOffTheBusAndPlays)
 {
-    PlayerWindow second;
+    BusPlayerWindow second;
     second.ShowFocused();
     std::string tone = Mp3("tone.mp3");
     Load(tone);
@@ -318,7 +316,7 @@ TEST(MprisNames, WithBothNamesTakenThePlayerStaysOffTheBusAndPlays)
     test_support::ToneShape tone;
     std::string path = test_support::MakeMp3(dir.path(), "tone.mp3", tone).string();
 
-    PlayerWindow window;
+    BusPlayerWindow window;
     window.ShowFocused();
     test_support::SpinFor(milliseconds(300));
     window.Player().FileName = path;

@@ -1,18 +1,16 @@
 // Each test process gets a private session bus: main runs itself again under
-// dbus-run-session, which ends the bus with the process. Sound goes to SDL's
-// disk driver, one file per process; reports are collected, not shown.
+// dbus-run-session, which ends the bus with the process. The program says who
+// it is as the start-up would, by a name of the tests' own. Sound goes to
+// SDL's disk driver, one file per process; reports are collected, not shown.
 
-#include "tests/mplayer/PlayerWindow.h"
+#include "tests/mpris/BusClient.h"
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/Reports.h"
-#include "vcl/forms/TApplication.h"
+#include "vcl/system/ProgramIdentity.h"
 
 #include <QByteArray>
-#include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <string>
 #include <unistd.h>
 #include <vector>
 
@@ -37,16 +35,7 @@ int main(int argc, char** argv)
 {
     if (!qEnvironmentVariableIsSet(kOnPrivateBus))
         RunOnPrivateBus(argc, argv);
-    qputenv("SDL_AUDIODRIVER", "disk");
-    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
-    auto sound = std::filesystem::temp_directory_path() / ("mpris-tests-" + std::to_string(getpid()) + ".raw");
-    qputenv("SDL_DISKAUDIOFILE", sound.string().c_str());
-
-    int status = test_support::RunGuiTests(argc, argv, [] {
-        TApplication application;
-        test_support::CaptureReports(application, test_support::Reports());
-        return RUN_ALL_TESTS();
-    });
-    std::filesystem::remove(sound);
-    return status;
+    vcl::SetProgramIdentity(mpris_tests::kIdentity);
+    test_support::SoundOnDisk sound;
+    return test_support::RunGuiTests(argc, argv, test_support::RunAllTestsReporting);
 }

@@ -9,6 +9,7 @@
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/platform/EntryPoint.h"
+#include "vcl/platform/ProgramClasses.h"
 #include "vcl/resources/Resources.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ Outcome RunProgram(const std::function<void()>& whileRunning = [] {})
     Outcome run;
     TApplication application;
     test_support::CaptureReports(application, run.reports);
+    application.SetComponentClasses(vcl::ProgramClasses());
     QObject scope; // a start-up that fails never runs the loop: the timer must die with us
     QTimer::singleShot(0, &scope, [&] {
         run.mainShown = mainform && mainform->Visible();

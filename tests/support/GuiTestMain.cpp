@@ -4,6 +4,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <string>
+#include <unistd.h>
+
 namespace test_support {
 
 int RunGuiTests(int argc, char** argv, const std::function<int()>& run)
@@ -26,6 +29,20 @@ int RunGuiTests(int argc, char** argv, const std::function<int()>& run)
 int RunGuiTests(int argc, char** argv)
 {
     return RunGuiTests(argc, argv, [] { return RUN_ALL_TESTS(); });
+}
+
+SoundOnDisk::SoundOnDisk()
+    : file_(std::filesystem::temp_directory_path() / ("gui-tests-sound-" + std::to_string(getpid()) + ".raw"))
+{
+    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "disk");
+    qputenv("SDL_DISKAUDIOFILE", file_.string().c_str());
+}
+
+SoundOnDisk::~SoundOnDisk()
+{
+    std::error_code ignored; // a driver that never opened the file left nothing to remove
+    std::filesystem::remove(file_, ignored);
 }
 
 } // namespace test_support

@@ -4,11 +4,26 @@
 // QApplication alive for them, in a home of its own (PrivateHome). `run` runs the tests; a suite that needs more
 // around them (an application object, a sound file) wraps RUN_ALL_TESTS in it.
 
+#include <filesystem>
 #include <functional>
 
 namespace test_support {
 
 int RunGuiTests(int argc, char** argv, const std::function<int()>& run);
 int RunGuiTests(int argc, char** argv);
+
+// Sends what plays through SDL to its disk driver (unless the environment
+// names another driver), into a file of this process's own, so that test
+// programs run side by side share none; the file goes with this object.
+class SoundOnDisk {
+public:
+    SoundOnDisk();
+    ~SoundOnDisk();
+    SoundOnDisk(const SoundOnDisk&) = delete;
+    SoundOnDisk& operator=(const SoundOnDisk&) = delete;
+
+private:
+    std::filesystem::path file_;
+};
 
 } // namespace test_support

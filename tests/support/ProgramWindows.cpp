@@ -4,12 +4,14 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "tests/support/Reports.h"
+#include "vcl/platform/ProgramClasses.h"
 
 namespace test_support {
 
 ProgramWindows::ProgramWindows(std::vector<std::string>& reports) : application_(std::make_unique<TApplication>())
 {
     CaptureReports(*application_, reports);
+    application_->SetComponentClasses(vcl::ProgramClasses());
     application_->Initialize();
     application_->CreateForm(&mainform);
     application_->CreateForm(&openform);

@@ -1,7 +1,7 @@
 #pragma once
 // The program's three windows built as its entry routine builds them, on a
 // fresh application object whose reports go into the caller's list instead
-// of a message box; the player window shown. Destroying it destroys the
+// of a message box; the player window shown. Its players stay off the bus. Destroying it destroys the
 // windows and clears the instance pointers, as the end of the program does.
 
 #include "vcl/forms/TApplication.h"

@@ -2,6 +2,8 @@
 
 #include "vcl/forms/TApplication.h"
 
+#include <gtest/gtest.h>
+
 namespace test_support {
 
 void CaptureReports(TApplication& application, std::vector<std::string>& reports)
@@ -14,6 +16,13 @@ std::vector<std::string>& Reports()
 {
     static std::vector<std::string> reports;
     return reports;
+}
+
+int RunAllTestsReporting()
+{
+    TApplication application;
+    CaptureReports(application, Reports());
+    return RUN_ALL_TESTS();
 }
 
 } // namespace test_support

@@ -15,4 +15,8 @@ void CaptureReports(TApplication& application, std::vector<std::string>& reports
 // The reports of a suite whose main captures its one application's into them.
 std::vector<std::string>& Reports();
 
+// What such a main runs: every test, with one application object alive
+// whose reports go into Reports().
+int RunAllTestsReporting();
+
 } // namespace test_support

@@ -129,10 +129,9 @@ int TDirectoryListBox::LabelRoom() const
 const vcl::PropertyTable& TDirectoryListBox::ClassProperties()
 {
     // clang-format off
-    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
+    static const vcl::PropertyTable table = vcl::PropertyTable(&TEntryListBox::ClassProperties())
         .Reference("DirLabel", &TDirectoryListBox::SetDirLabel)
-        .Reference("FileList", &TDirectoryListBox::SetFileList)
-        .Integer("ItemHeight", &TDirectoryListBox::SetItemHeight);
+        .Reference("FileList", &TDirectoryListBox::SetFileList);
     // clang-format on
     return table;
 }

@@ -1,7 +1,7 @@
 #include "vcl/filectrl/TDriveComboBox.h"
 
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/filectrl/internal/DisplayName.h"
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
 #include "vcl/forms/Dispatch.h"

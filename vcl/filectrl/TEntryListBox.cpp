@@ -1,5 +1,6 @@
 #include "vcl/filectrl/TEntryListBox.h"
 
+#include "vcl/classes/PropertyTable.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/internal/EntryModel.h"
 #include "vcl/filectrl/internal/EntryView.h"
@@ -23,6 +24,13 @@ TEntryListBox::~TEntryListBox() = default;
 
 int TEntryListBox::ItemHeight() const noexcept { return view_->ItemHeight(); }
 void TEntryListBox::SetItemHeight(int height) { view_->SetItemHeight(height); }
+
+const vcl::PropertyTable& TEntryListBox::ClassProperties()
+{
+    static const vcl::PropertyTable table =
+        vcl::PropertyTable(&TControl::ClassProperties()).Integer("ItemHeight", &TEntryListBox::SetItemHeight);
+    return table;
+}
 int TEntryListBox::Count() const noexcept { return model_->Count(); }
 
 bool TEntryListBox::ListOrKeep(const AnsiString& directory)

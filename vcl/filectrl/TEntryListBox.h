@@ -33,6 +33,10 @@ public:
 
     bool CanFocus() const override { return true; }
 
+    // What both lists take from a form stream: ItemHeight.
+    static const vcl::PropertyTable& ClassProperties();
+    const vcl::PropertyTable& Properties() const override { return ClassProperties(); }
+
 protected:
     vcl::EntryView& View() const noexcept { return *view_; }
     vcl::EntryModel& Model() const noexcept { return *model_; }

@@ -141,12 +141,11 @@ std::string TFileListBox::PathOf(int row) const
 const vcl::PropertyTable& TFileListBox::ClassProperties()
 {
     // clang-format off
-    static const vcl::PropertyTable table = vcl::PropertyTable(&TControl::ClassProperties())
+    static const vcl::PropertyTable table = vcl::PropertyTable(&TEntryListBox::ClassProperties())
         .Reference("FileEdit", &TFileListBox::SetFileEdit)
         .String("Mask", &TFileListBox::SetMask)
         .Set("FileType", vcl::FileTypeElements(), &TFileListBox::SetFileType)
         .Boolean("MultiSelect", &TFileListBox::SetMultiSelect)
-        .Integer("ItemHeight", &TFileListBox::SetItemHeight)
         .Event("OnDblClick", &TFileListBox::SetOnDblClick);
     // clang-format on
     return table;

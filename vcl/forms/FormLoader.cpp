@@ -22,7 +22,10 @@ struct Fixup {
 
 class FormBuilder : public LoadContext {
 public:
-    FormBuilder(TCustomForm& form, std::string_view formName) : form_(form), formName_(formName) {}
+    FormBuilder(TCustomForm& form, std::string_view formName, ComponentClasses classes)
+        : form_(form), formName_(formName), classes_(classes)
+    {
+    }
 
     void Build(const stream::Object& root)
     {
@@ -62,7 +65,7 @@ private:
     {
         component_ = object.name;
         property_.clear();
-        ComponentFactory factory = FindComponentClass(object.className);
+        ComponentFactory factory = FindComponentClass(classes_, object.className);
         if (!factory)
             Fail("", msg::NoComponentKind(object.className));
         if (object.name.empty())
@@ -158,6 +161,7 @@ private:
 
     TCustomForm& form_;
     std::string formName_;
+    ComponentClasses classes_;
     std::string component_;
     std::string property_;
     std::vector<Fixup> fixups_;
@@ -165,9 +169,10 @@ private:
 
 } // namespace
 
-void LoadForm(TCustomForm& form, std::span<const std::uint8_t> bytes, std::string_view formName)
+void LoadForm(TCustomForm& form, std::span<const std::uint8_t> bytes, std::string_view formName,
+              ComponentClasses classes)
 {
-    FormBuilder(form, formName).Build(stream::ReadBinary(bytes, formName));
+    FormBuilder(form, formName, classes).Build(stream::ReadBinary(bytes, formName));
 }
 
 } // namespace vcl

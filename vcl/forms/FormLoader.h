@@ -3,6 +3,8 @@
 // sets their properties and the form's members of the same name, binds events
 // to the form's handlers and resolves links once the whole stream is read.
 
+#include "vcl/forms/ComponentClasses.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -11,7 +13,9 @@ class TCustomForm;
 
 namespace vcl {
 
-// Throws EReadError naming `formName`, the component and the property.
-void LoadForm(TCustomForm& form, std::span<const std::uint8_t> bytes, std::string_view formName);
+// Components are made from `classes`. Throws EReadError naming `formName`,
+// the component and the property.
+void LoadForm(TCustomForm& form, std::span<const std::uint8_t> bytes, std::string_view formName,
+              ComponentClasses classes);
 
 } // namespace vcl

@@ -8,8 +8,6 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include <cstdio>
-
 TApplication* Application = nullptr;
 void (*InitProc)() = nullptr;
 
@@ -66,7 +64,7 @@ void TApplication::HandleException(const std::exception_ptr& error) noexcept
         }
     } catch (...) {
         // Reporting itself failed (no memory for a message box): nothing is left to tell.
-        std::fputs(vcl::msg::ReportFailed(), stderr);
+        vcl::msg::WriteLastResort(vcl::msg::ReportFailed());
     }
 }
 
@@ -92,7 +90,7 @@ void Guarded(const std::function<void()>& action) noexcept
         if (Application)
             Application->HandleException(std::current_exception());
         else
-            std::fputs(msg::NoApplicationToReport(), stderr);
+            msg::WriteLastResort(msg::NoApplicationToReport());
     }
 }
 

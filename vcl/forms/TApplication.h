@@ -5,6 +5,7 @@
 #include "vcl/classes/TComponent.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/system/Exception.h"
+#include "vcl/system/ProgramIdentity.h"
 
 namespace vcl {
 class IconDecode;
@@ -30,10 +31,14 @@ public:
     {
         F* form = CreateOwned<F>(this);
         *reference = form;
-        form->LoadFromResource();
+        form->LoadFromResource(classes_);
         if (!mainForm_)
             mainForm_ = form;
     }
+
+    // The component kinds CreateForm makes the windows' components from:
+    // given by the start-up, which knows them all.
+    void SetComponentClasses(vcl::ComponentClasses classes) noexcept { classes_ = classes; }
 
     // Shows the main window and runs the loop until it is closed.
     void Run();
@@ -48,7 +53,8 @@ public:
     using Reporter = std::function<void(const AnsiString& title, const AnsiString& message)>;
     void SetReporter(Reporter reporter) { reporter_ = std::move(reporter); }
 
-    AnsiString Title = "Tolvar MP3";
+    // The caption of its reports: the program's name unless set.
+    AnsiString Title = vcl::Program().name;
 
     void Notification(TComponent* component, TOperation operation) override;
 
@@ -56,6 +62,7 @@ private:
     void DefaultReport(const AnsiString& title, const AnsiString& message);
 
     TCustomForm* mainForm_ = nullptr;
+    vcl::ComponentClasses classes_;
     Reporter reporter_;
     std::unique_ptr<vcl::IconDecode> icon_;
 };

@@ -7,7 +7,6 @@
 #include "vcl/forms/FormLoader.h"
 #include "vcl/forms/internal/FormWindow.h"
 #include "vcl/forms/TApplication.h"
-#include "vcl/menus/TMainMenu.h"
 #include "vcl/resources/Resources.h"
 #include "vcl/system/Messages.h"
 
@@ -35,14 +34,14 @@ TCustomForm::TCustomForm(TComponent* AOwner)
 
 TCustomForm::~TCustomForm() = default;
 
-void TCustomForm::LoadFromResource()
+void TCustomForm::LoadFromResource(vcl::ComponentClasses classes)
 {
     std::string resource = FormClass().Name();
     std::transform(resource.begin(), resource.end(), resource.begin(), vcl::AsciiUpper);
     auto bytes = vcl::FindResource(resource);
     if (bytes.empty())
         throw EReadError(vcl::msg::FormNotBuiltIn(resource));
-    vcl::LoadForm(*this, bytes, resource);
+    vcl::LoadForm(*this, bytes, resource, classes);
 }
 
 void TCustomForm::Show()
@@ -76,7 +75,7 @@ void TCustomForm::SetColor(TColor color)
     window_->setPalette(palette);
 }
 
-void TCustomForm::SetMenu(TMainMenu* menu)
+void TCustomForm::SetMenu(vcl::FormMenu* menu)
 {
     menu_ = menu;
     window_->SetMenuBar(menu ? menu->Bar() : nullptr);

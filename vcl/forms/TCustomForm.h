@@ -2,14 +2,15 @@
 // A top-level window built from its form stream: title bar, optional menu bar
 // and a client area in which its controls sit at fixed positions.
 
+#include "vcl/forms/ComponentClasses.h"
 #include "vcl/forms/FormClass.h"
+#include "vcl/forms/FormMenu.h"
 #include "vcl/forms/TControl.h"
 #include "vcl/graphics/TFont.h"
 
 #include <memory>
 
 class QWidget;
-class TMainMenu;
 namespace vcl {
 class FormWindow;
 }
@@ -21,8 +22,9 @@ public:
 
     // The class's published members and handlers; each form class has one.
     virtual const vcl::FormClass& FormClass() const = 0;
-    // Applies the form stream stored as a resource named after the class in upper case.
-    void LoadFromResource();
+    // Applies the form stream stored as a resource named after the class in
+    // upper case, making its components from `classes`.
+    void LoadFromResource(vcl::ComponentClasses classes);
 
     void Show();
     void Hide();
@@ -39,8 +41,8 @@ public:
     TColor Color() const noexcept { return color_; }
     void SetColor(TColor color);
     TFont* Font() noexcept { return &font_; }
-    TMainMenu* Menu() const noexcept { return menu_; }
-    void SetMenu(TMainMenu* menu);
+    vcl::FormMenu* Menu() const noexcept { return menu_; }
+    void SetMenu(vcl::FormMenu* menu);
     TControl* ActiveControl() const noexcept { return activeControl_; }
     void SetActiveControl(TControl* control);
     int PixelsPerInch() const noexcept { return pixelsPerInch_; }
@@ -67,7 +69,7 @@ private:
     AnsiString caption_;
     TFont font_;
     TColor color_ = clBtnFace;
-    TMainMenu* menu_ = nullptr;
+    vcl::FormMenu* menu_ = nullptr;
     TControl* activeControl_ = nullptr;
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;

@@ -8,7 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 
-TMainMenu::TMainMenu(TComponent* AOwner) : TComponent(AOwner), bar_(std::make_unique<QMenuBar>()) {}
+TMainMenu::TMainMenu(TComponent* AOwner) : vcl::FormMenu(AOwner), bar_(std::make_unique<QMenuBar>()) {}
 
 TMainMenu::~TMainMenu()
 {

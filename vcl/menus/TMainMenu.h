@@ -2,8 +2,8 @@
 // A form's menu bar and its commands. Items are top-level commands of the bar
 // (each with a click event) or, nested in another item, entries of its menu.
 
-#include "vcl/classes/TComponent.h"
 #include "vcl/classes/DesignPosition.h"
+#include "vcl/forms/FormMenu.h"
 
 #include <memory>
 
@@ -13,12 +13,12 @@ class QMenuBar;
 
 class TMenuItem;
 
-class TMainMenu : public TComponent, public vcl::DesignPosition {
+class TMainMenu : public vcl::FormMenu, public vcl::DesignPosition {
 public:
     explicit TMainMenu(TComponent* AOwner);
     ~TMainMenu() override;
 
-    QMenuBar* Bar() const noexcept { return bar_.get(); }
+    QMenuBar* Bar() const noexcept override { return bar_.get(); }
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }

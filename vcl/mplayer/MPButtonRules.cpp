@@ -6,15 +6,11 @@ TButtonSet ButtonsForMode(TMPModes mode)
 {
     constexpr TButtonSet seek = ButtonBit(btNext) | ButtonBit(btPrev);
     switch (mode) {
-    case mpNotReady: return 0;
-    case mpStopped:
-    case mpOpen: return ButtonBit(btPlay) | seek;
+    case mpStopped: return ButtonBit(btPlay) | seek;
     case mpPlaying: return ButtonBit(btPause) | ButtonBit(btStop) | seek;
     case mpPaused: return ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | seek;
-    case mpRecording:
-    case mpSeeking: return ButtonBit(btStop);
+    default: return 0; // not ready; the device has no mode beyond these four
     }
-    return 0;
 }
 
 TButtonSet EnabledInMode(TButtonSet stored, TMPModes mode) { return stored & ButtonsForMode(mode); }

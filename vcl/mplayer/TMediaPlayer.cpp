@@ -6,15 +6,13 @@
 #include "vcl/mplayer/MPButtonRules.h"
 #include "vcl/mplayer/MPDeviceError.h"
 #include "vcl/mplayer/internal/MPEventBridge.h"
-#include "vcl/mpris/MprisLink.h"
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner)
     : TControl(AOwner),
       bar_(MakeWidget<vcl::MPButtonBar>([this](TMPBtnType button) { Click(button); })),
       bridge_(std::make_unique<vcl::MPEventBridge>(
           [this](mci::Event event, const std::string& message) { DeviceEvent(event, message); })),
-      player_(std::make_unique<mci::Player>(bridge_.get())),
-      mpris_(std::make_unique<vcl::MprisLink>(*this))
+      player_(std::make_unique<mci::Player>(bridge_.get()))
 {
     RefreshButtons();
 }
@@ -178,6 +176,11 @@ void TMediaPlayer::SetOutputs(std::unique_ptr<mci::OutputFactory> outputs)
     RefreshButtons();
 }
 
+void TMediaPlayer::SetChangeListener(std::unique_ptr<vcl::MPChangeListener> listener)
+{
+    listener_ = std::move(listener);
+}
+
 // Runs on the GUI thread, queued there by the bridge. The device has already
 // stopped by itself; a failure is told to the user through the default handling.
 void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
@@ -190,8 +193,8 @@ void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 void TMediaPlayer::RefreshButtons() noexcept
 {
     bar_->SetButtons(visible_, vcl::EnabledInMode(enabled_, Mode()), colored_);
-    if (mpris_)
-        mpris_->Changed();
+    if (listener_)
+        listener_->Changed();
 }
 
 const vcl::PropertyTable& TMediaPlayer::ClassProperties()

@@ -9,6 +9,7 @@
 // default handling, and the device is then stopped.
 
 #include "vcl/forms/TControl.h"
+#include "vcl/mplayer/MPChangeListener.h"
 #include "vcl/mplayer/MPTypes.h"
 
 #include <cstdint>
@@ -22,7 +23,6 @@ enum class Event;
 namespace vcl {
 class MPButtonBar;
 class MPEventBridge;
-class MprisLink;
 } // namespace vcl
 
 class TMediaPlayer : public TControl {
@@ -76,6 +76,10 @@ public:
     // Closes what was open.
     void SetOutputs(std::unique_ptr<mci::OutputFactory> outputs);
 
+    // The one listener told of every change from now on, owned by the player
+    // and gone before the player's device; replaces any before it.
+    void SetChangeListener(std::unique_ptr<vcl::MPChangeListener> listener);
+
     bool CanFocus() const override { return true; }
 
     static const vcl::PropertyTable& ClassProperties();
@@ -99,6 +103,6 @@ private:
     // The bridge outlives the player: the playback thread posts to it until the player is gone.
     std::unique_ptr<vcl::MPEventBridge> bridge_;
     std::unique_ptr<mci::Player> player_;
-    // The desktop's player controls and media keys; last, so it goes before what it reads.
-    std::unique_ptr<vcl::MprisLink> mpris_;
+    // Last, so it goes before what it reads.
+    std::unique_ptr<vcl::MPChangeListener> listener_;
 };

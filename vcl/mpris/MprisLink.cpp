@@ -1,10 +1,13 @@
 #include "vcl/mpris/MprisLink.h"
 
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
+#include "vcl/forms/internal/GuiPost.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/MprisPlayerAdaptor.h"
 #include "vcl/mpris/MprisRootAdaptor.h"
 #include "vcl/system/Messages.h"
+#include "vcl/system/ProgramIdentity.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>
@@ -14,20 +17,18 @@
 #include <QEvent>
 #include <QWidget>
 
-#include <cstdio>
-
 namespace vcl {
 namespace {
 
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
-const QString kBusName = QStringLiteral("org.mpris.MediaPlayer2.tolvar_mp3");
 // RequestName's flag and answer (the bus's own numbers).
 constexpr uint kDoNotQueue = 4;
 constexpr uint kPrimaryOwner = 1;
 
 QStringList BusNames()
 {
-    return {kBusName, kBusName + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())};
+    const QString name = QStringLiteral("org.mpris.MediaPlayer2.") + ToQString(AnsiString(Program().busName));
+    return {name, name + QStringLiteral(".instance%1").arg(QCoreApplication::applicationPid())};
 }
 
 QDBusMessage BusCall(const char* method, const QString& name)
@@ -110,7 +111,7 @@ void MprisLink::Changed() noexcept
         SchedulePublish();
     } catch (...) {
         // Only running out of memory gets here; the next change tells the bus all of it.
-        std::fputs(msg::DesktopControlsNotTold(), stderr);
+        msg::WriteLastResort(msg::DesktopControlsNotTold());
     }
 }
 
@@ -135,10 +136,11 @@ void MprisLink::SchedulePublish()
 void MprisLink::Later(std::function<void()> command) noexcept
 {
     try {
-        QMetaObject::invokeMethod(
-            this, [command = std::move(command)] { Guarded(command); }, Qt::QueuedConnection);
+        // Never stale while the link lives; Qt drops it with the link.
+        PostToGui(
+            this, [] { return true; }, std::move(command));
     } catch (...) {
-        std::fputs(msg::DesktopCommandLost(), stderr);
+        msg::WriteLastResort(msg::DesktopCommandLost());
     }
 }
 

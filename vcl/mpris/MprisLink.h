@@ -1,8 +1,8 @@
 #pragma once
 // Puts the media player on the session bus for the desktop's player controls
 // and media keys: the object /org/mpris/MediaPlayer2 with its two MPRIS
-// interfaces, under the name org.mpris.MediaPlayer2.tolvar_mp3, or that name
-// with ".instance<pid>" when another copy holds it. The bus is a convenience:
+// interfaces, under the name org.mpris.MediaPlayer2.<the program's bus name>,
+// or that name with ".instance<pid>" when another copy holds it. The bus is a convenience:
 // with none, or both names taken, the player works as before and says nothing.
 //
 // It joins the process's session-bus connection once the player has first
@@ -13,6 +13,7 @@
 // GUI thread is back in its loop, and a jump of the position in a Seeked
 // signal; between changes nothing runs.
 
+#include "vcl/mplayer/MPChangeListener.h"
 #include "vcl/mpris/MprisState.h"
 #include "vcl/mpris/SeekWatch.h"
 #include "vcl/system/AnsiString.h"
@@ -30,13 +31,14 @@ namespace vcl {
 
 class MprisPlayerAdaptor;
 
-class MprisLink final : public QObject {
+// Made for a player and handed to it as its change listener, so it goes first.
+class MprisLink final : public QObject, public MPChangeListener {
 public:
     explicit MprisLink(TMediaPlayer& player);
     ~MprisLink() override;
 
     // The player's mode, buttons or file may have changed.
-    void Changed() noexcept;
+    void Changed() noexcept override;
 
     TMediaPlayer& Player() const noexcept { return player_; }
     MprisState State() const;

@@ -1,15 +1,17 @@
 #include "vcl/mpris/MprisRootAdaptor.h"
 
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/MprisLink.h"
+#include "vcl/system/ProgramIdentity.h"
 
 namespace vcl {
 
 MprisRootAdaptor::MprisRootAdaptor(MprisLink& link) : QDBusAbstractAdaptor(&link), link_(link) {}
 
-QString MprisRootAdaptor::Identity() const { return QStringLiteral("Tolvar MP3"); }
-QString MprisRootAdaptor::DesktopEntry() const { return QStringLiteral(TOLVAR_DESKTOP_ID); }
+QString MprisRootAdaptor::Identity() const { return ToQString(AnsiString(Program().name)); }
+QString MprisRootAdaptor::DesktopEntry() const { return ToQString(AnsiString(Program().desktopId)); }
 
 void MprisRootAdaptor::Raise()
 {

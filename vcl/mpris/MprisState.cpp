@@ -1,10 +1,11 @@
 #include "vcl/mpris/MprisState.h"
 
-#include "vcl/filectrl/internal/DisplayName.h"
+#include "vcl/classes/internal/QtString.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/mplayer/MPButtonRules.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/FileUrl.h"
+#include "vcl/system/ProgramIdentity.h"
 
 #include <QDBusObjectPath>
 
@@ -34,6 +35,12 @@ TButtonSet Offered(const TMediaPlayer& player)
     return offered;
 }
 
+// Under the program's own root, so that no other player's ids can be taken for ours.
+QString TrackPath(unsigned track)
+{
+    return QStringLiteral("/%1/track/%2").arg(ToQString(AnsiString(Program().busName))).arg(track);
+}
+
 QVariantMap MetadataOf(const TMediaPlayer& player, unsigned track)
 {
     const std::string& path = player.OpenedFile().str();
@@ -41,8 +48,7 @@ QVariantMap MetadataOf(const TMediaPlayer& player, unsigned track)
         return {};
     constexpr qlonglong microsecondsPerMs = 1000;
     return {
-        {QStringLiteral("mpris:trackid"),
-         QVariant::fromValue(QDBusObjectPath(QStringLiteral("/tolvar_mp3/track/%1").arg(track)))},
+        {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(TrackPath(track)))},
         {QStringLiteral("mpris:length"), qlonglong{player.Length()} * microsecondsPerMs},
         {QStringLiteral("xesam:url"), FileUrl(path)},
         {QStringLiteral("xesam:title"), DisplayName(LastName(path))},

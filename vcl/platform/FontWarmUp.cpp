@@ -31,7 +31,7 @@ void LoadFontList()
 void FillQtFontDatabase()
 {
     QFontMetrics metrics(TFont([] {}).ToQFont());
-    metrics.horizontalAdvance(QStringLiteral(u"Tolvar \u4e2d"));
+    metrics.horizontalAdvance(QStringLiteral(u"Aa \u4e2d"));
 }
 
 } // namespace

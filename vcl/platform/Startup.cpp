@@ -1,20 +1,29 @@
-// The platform start-up: sets up Qt and the application object, then hands
-// over to the program's entry routine. The user's command line is never given
-// to Qt, so no argument (-style, -platform, a file) changes anything.
+// The platform start-up: says who the program is, sets up Qt and the
+// application object with the table of every control, then hands over to the
+// program's entry routine. The user's command line is never given to Qt, so
+// no argument (-style, -platform, a file) changes anything.
 
+#include "mci/SoundServerNames.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/platform/EndingSignals.h"
 #include "vcl/platform/EntryPoint.h"
 #include "vcl/platform/FontWarmUp.h"
+#include "vcl/platform/ProgramClasses.h"
 #include "vcl/platform/SeatlessWayland.h"
+#include "vcl/system/ProgramIdentity.h"
 
 #include <QApplication>
 #include <QSettings>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace {
+
+constexpr char kName[] = "Tolvar MP3";
+constexpr char kCommand[] = "tolvar-mp3";
+constexpr vcl::ProgramIdentity kProgram{kName, kCommand, "tolvar_mp3", TOLVAR_DESKTOP_ID};
 
 // Qt gives up on a fatal error (no display to connect to, no platform plugin)
 // by aborting. Say why on the terminal and end as a failed start-up does.
@@ -24,7 +33,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
         std::fprintf(stderr, "%s\n", message.toLocal8Bit().constData());
         return;
     }
-    std::fprintf(stderr, "tolvar-mp3 cannot start: %s\n", message.toLocal8Bit().constData());
+    std::fprintf(stderr, "%s cannot start: %s\n", kCommand, message.toLocal8Bit().constData());
     std::_Exit(1);
 }
 
@@ -32,19 +41,22 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 int main()
 {
+    vcl::SetProgramIdentity(kProgram);
+    mci::ShowToSoundServerAs({kName, kCommand});
     qInstallMessageHandler(ReportFatal);
     vcl::AvoidSeatlessTextInput();
     vcl::EndingSignals endings;
     int status = 0;
     {
         vcl::FontWarmUp fonts;
-        static char programName[] = "tolvar-mp3";
-        static char* arguments[] = {programName, nullptr};
+        static std::string programName = kCommand;
+        static char* arguments[] = {programName.data(), nullptr};
         int count = 1;
         QApplication qt(count, arguments);
         // The Wayland app id and X11's application id: what ties the window
         // to the desktop entry, its name and its icon.
-        QGuiApplication::setDesktopFileName(QStringLiteral(TOLVAR_DESKTOP_ID));
+        QGuiApplication::setDesktopFileName(
+            QString::fromUtf8(kProgram.desktopId.data(), qsizetype(kProgram.desktopId.size())));
         // The program keeps no settings. What Qt keeps of its own accord (the
         // file dialog's history, last folder and layout, in QtProject.conf)
         // goes under a path that can hold no file: nothing is read or written.
@@ -53,6 +65,7 @@ int main()
         fonts.Wait();
         vcl::QtFontWarmUp qtFonts;
         TApplication application;
+        application.SetComponentClasses(vcl::ProgramClassesOnTheBus());
         constexpr int showNormal = 1;
         status = WinMain(nullptr, nullptr, nullptr, showNormal);
     }

@@ -1,5 +1,9 @@
 #include "vcl/system/Messages.h"
 
+#include "vcl/system/ProgramIdentity.h"
+
+#include <cstdio>
+
 namespace vcl::msg {
 namespace {
 
@@ -139,26 +143,26 @@ std::string ResourceEmbeddedTwice(std::string_view resource)
 
 std::string OpensNoUri()
 {
-    return "Tolvar MP3 opens no URI: choose the file in its own window (\"開檔\" or the file list)";
+    return Str(Program().name) + " opens no URI: choose the file in its own window (\"開檔\" or the file list)";
 }
 
-const char* ReportFailed() noexcept { return "Tolvar MP3: an error could not be reported\n"; }
+const char* ReportFailed() noexcept { return "an error could not be reported"; }
 
-const char* NoApplicationToReport() noexcept
-{
-    return "Tolvar MP3: an error was raised with no application to report it\n";
-}
+const char* NoApplicationToReport() noexcept { return "an error was raised with no application to report it"; }
 
-const char* EventNotPassedOn() noexcept { return "Tolvar MP3: a playback event could not be passed on\n"; }
+const char* EventNotPassedOn() noexcept { return "a playback event could not be passed on"; }
 
-const char* DesktopControlsNotTold() noexcept
-{
-    return "Tolvar MP3: the desktop's player controls could not be told of a change\n";
-}
+const char* DesktopControlsNotTold() noexcept { return "the desktop's player controls could not be told of a change"; }
 
 const char* DesktopCommandLost() noexcept
 {
-    return "Tolvar MP3: a command from the desktop's player controls could not be carried out\n";
+    return "a command from the desktop's player controls could not be carried out";
+}
+
+void WriteLastResort(const char* text) noexcept
+{
+    const std::string_view name = Program().name;
+    std::fprintf(stderr, "%.*s: %s\n", static_cast<int>(name.size()), name.data(), text);
 }
 
 } // namespace vcl::msg

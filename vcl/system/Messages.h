@@ -77,5 +77,7 @@ const char* NoApplicationToReport() noexcept;
 const char* EventNotPassedOn() noexcept;
 const char* DesktopControlsNotTold() noexcept;
 const char* DesktopCommandLost() noexcept;
+// Writes one of them as a line of its own, after the program's name; allocates nothing.
+void WriteLastResort(const char* text) noexcept;
 
 } // namespace vcl::msg

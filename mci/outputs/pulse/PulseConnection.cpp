@@ -12,6 +12,7 @@
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/SoundServerNames.h"
 
 namespace mci {
 namespace {
@@ -34,12 +35,14 @@ struct Deadline {
     }
 };
 
+SoundServerNames client;
+
 pa_proplist* ClientProperties()
 {
     pa_proplist* properties = pa_proplist_new();
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, "Tolvar MP3");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, "tolvar-mp3");
-    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, "tolvar-mp3");
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_NAME, client.name);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ID, client.id);
+    pa_proplist_sets(properties, PA_PROP_APPLICATION_ICON_NAME, client.id);
     pa_proplist_sets(properties, PA_PROP_MEDIA_ROLE, "music");
     return properties;
 }
@@ -55,7 +58,7 @@ pa_threaded_mainloop* NewLoop()
 pa_context* NewContext(pa_threaded_mainloop* loop)
 {
     pa_proplist* properties = ClientProperties();
-    pa_context* context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Tolvar MP3", properties);
+    pa_context* context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), client.name, properties);
     pa_proplist_free(properties);
     if (!context)
         throw Error(ErrorKind::NoOutput, msg::NoSoundServer("its client library could not start"));
@@ -63,6 +66,8 @@ pa_context* NewContext(pa_threaded_mainloop* loop)
 }
 
 } // namespace
+
+void ShowToSoundServerAs(const SoundServerNames& names) noexcept { client = names; }
 
 void PulseConnection::FreeLoop::operator()(pa_threaded_mainloop* loop) const { pa_threaded_mainloop_free(loop); }
 

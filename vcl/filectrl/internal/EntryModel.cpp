@@ -1,6 +1,6 @@
 #include "vcl/filectrl/internal/EntryModel.h"
 
-#include "vcl/filectrl/internal/DisplayName.h"
+#include "vcl/classes/internal/QtString.h"
 
 #include <algorithm>
 #include <iterator>

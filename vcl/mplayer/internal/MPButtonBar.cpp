@@ -1,7 +1,7 @@
 #include "vcl/mplayer/internal/MPButtonBar.h"
 
 #include "vcl/forms/Dispatch.h"
-#include "vcl/mplayer/MPAccessible.h"
+#include "vcl/mplayer/internal/MPAccessible.h"
 #include "vcl/mplayer/internal/MPGlyphs.h"
 
 #include <QAccessible>

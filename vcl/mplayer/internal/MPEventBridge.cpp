@@ -3,8 +3,6 @@
 #include "vcl/forms/internal/GuiPost.h"
 #include "vcl/system/Messages.h"
 
-#include <cstdio>
-
 namespace vcl {
 
 MPEventBridge::MPEventBridge(Handler handler) : handler_(std::move(handler)) {}
@@ -19,7 +17,7 @@ void MPEventBridge::OnMciEvent(mci::Event event, const std::string& message) noe
     } catch (...) {
         // Only running out of memory for the message gets here; the player
         // stays usable and its buttons catch up on the next command.
-        std::fputs(msg::EventNotPassedOn(), stderr);
+        msg::WriteLastResort(msg::EventNotPassedOn());
     }
 }
 

@@ -1,4 +1,4 @@
-#include "vcl/mplayer/MPAccessible.h"
+#include "vcl/mplayer/internal/MPAccessible.h"
 
 #include "vcl/mplayer/internal/MPButtonBar.h"
 

@@ -1,0 +1,15 @@
+#pragma once
+// Whoever follows a media player from outside (the desktop's player
+// controls): told after every change of its mode, its buttons or its file,
+// on the GUI thread.
+
+namespace vcl {
+
+class MPChangeListener {
+public:
+    virtual ~MPChangeListener() = default;
+    // Must not throw: it runs wherever the player changes, failures included.
+    virtual void Changed() noexcept = 0;
+};
+
+} // namespace vcl
