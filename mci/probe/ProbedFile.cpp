@@ -48,8 +48,11 @@ ProbedFile ProbedFile::Open(const std::string& path)
     auto file = std::make_shared<const File>(File::OpenForReading(path));
     const std::int64_t begin = SkipId3v2Tags(*file);
     const std::int64_t end = AudioEnd(*file, begin);
-    auto head = ReadBytes(*file, begin, kProbeBytes);
-    return {std::move(file), begin, end, std::move(head)};
+    ProbedFile probed{std::move(file), begin, end, {}};
+    probed.head = probed.ReadFromBegin(kProbeBytes);
+    return probed;
 }
+
+std::vector<std::uint8_t> ProbedFile::ReadFromBegin(std::size_t count) const { return ReadBytes(*file, begin, count); }
 
 } // namespace mci

@@ -21,6 +21,10 @@ struct ProbedFile {
     // Opens path and reads what the probes need. Throws Error naming the file.
     static ProbedFile Open(const std::string& path);
 
+    // The first count bytes from begin, fewer where the file ends first.
+    // Throws Error naming the file.
+    std::vector<std::uint8_t> ReadFromBegin(std::size_t count) const;
+
     // From begin to the end of the file: containers find their own end.
     ByteRange ToFileEnd() const { return {begin, file->Size()}; }
 };
