@@ -25,8 +25,8 @@ struct ProbedFile {
     // Throws Error naming the file.
     std::vector<std::uint8_t> ReadFromBegin(std::size_t count) const;
 
-    // From begin to the end of the file: containers find their own end.
-    ByteRange ToFileEnd() const { return {begin, file->Size()}; }
+    // From skip bytes past begin to the end of the file: containers find their own end.
+    ByteRange ToFileEnd(std::int64_t skip = 0) const { return {begin + skip, file->Size()}; }
 };
 
 } // namespace mci
