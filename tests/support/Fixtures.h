@@ -60,10 +60,29 @@ fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const 
 // writing to a pipe leaves it: nothing tells the length but the frames.
 fs::path MakeFlacWithoutLength(const fs::path& flac, const fs::path& dir, const std::string& name);
 fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std::string& name);
+// Copies of a FLAC as streams are found cut from longer ones or rewritten:
+// its frames alone (no marker, no metadata); without STREAMINFO, its other
+// metadata blocks kept; and cut a few frames into its audio.
+fs::path MakeFlacFromItsFirstFrame(const fs::path& flac, const fs::path& dir, const std::string& name);
+fs::path MakeFlacWithoutStreamInfo(const fs::path& flac, const fs::path& dir, const std::string& name);
+fs::path MakeFlacCutInItsFirstFrames(const fs::path& flac, const fs::path& dir, const std::string& name);
+// The tone as a FLAC of verbatim frames of block_size samples (up to 65536,
+// which no encoder writes), whose STREAMINFO gives stated_max_block as its
+// block sizes (it holds 65535 at most) and no frame sizes.
+fs::path MakeVerbatimFlac(const fs::path& dir, const std::string& name, const ToneShape& tone, int block_size,
+                          int stated_max_block);
 // A copy of `file` cut to `fraction` of its size.
 fs::path MakeCutShort(const fs::path& file, const fs::path& dir, const std::string& name, double fraction);
 // A copy of `file` with `bytes` random bytes before it.
 fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+// A copy of `file` after `bytes` bytes of something else: the repeated
+// capture pattern of Ogg pages ("OggSOggS..."), and the end of file itself,
+// as a capture that starts inside a page has before the next whole page.
+fs::path MakeCapturePatternPrefixed(const fs::path& file, const fs::path& dir, const std::string& name,
+                                    std::size_t bytes);
+fs::path MakeStartingMidPage(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+// A copy of `file` whose middle `bytes` bytes are zeros: a hole, as a failed copy leaves.
+fs::path MakeZeroedMiddle(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
 
 // A copy of mp3 whose Xing/Info header claims `count` frames, whatever it holds.
 fs::path WithClaimedFrameCount(const fs::path& mp3, const fs::path& dir, const std::string& name, std::uint32_t count);
