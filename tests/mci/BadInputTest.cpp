@@ -152,6 +152,13 @@ TEST(BadInput, DamagedCutAndRewrittenFilesEachHaveTheirOutcome)
          [&] { return ts::MakeVerbatimFlac(d, "65536.flac", tone, 65536, 65535); },
          Outcome::PlaysAll,
          {Flac}},
+        {"a FLAC stream of blocks of 65536 samples that starts at a frame header",
+         [&] {
+             return ts::MakeFlacFromItsFirstFrame(ts::MakeVerbatimFlac(d, "65536 whole.flac", tone, 65536, 65535), d,
+                                                  "65536 from a frame.flac");
+         },
+         Outcome::PlaysAll,
+         {Flac}},
         {"an intact Ogg Vorbis", [&] { return ogg; }, Outcome::PlaysAll, {Sox, Oggdec}},
         {"an Ogg Vorbis with its headers and no audio page",
          [&] { return ts::MakeOggWithoutAudio(ogg, d, "no audio.ogg"); },
