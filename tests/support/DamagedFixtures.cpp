@@ -38,12 +38,12 @@ fs::path WithMiddle(const fs::path& file, const fs::path& dir, const std::string
     auto content = ReadBytes(file);
     if (content.size() < fill.size() * 3)
         throw std::runtime_error("too short to overwrite its middle: " + file.string());
-    std::copy(fill.begin(), fill.end(), content.begin() + static_cast<std::ptrdiff_t>((content.size() - fill.size()) / 2));
+    std::copy(fill.begin(), fill.end(),
+              content.begin() + static_cast<std::ptrdiff_t>((content.size() - fill.size()) / 2));
     return WriteBytes(dir, name, content);
 }
 
-fs::path Prefixed(const fs::path& file, const fs::path& dir, const std::string& name,
-                  std::vector<std::uint8_t> prefix)
+fs::path Prefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::vector<std::uint8_t> prefix)
 {
     const auto original = ReadBytes(file);
     prefix.insert(prefix.end(), original.begin(), original.end());

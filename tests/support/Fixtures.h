@@ -27,6 +27,7 @@ struct Mp3Encoding {
     bool id3v2 = false;       // an ID3v2 tag padded to several KiB at the start
     bool id3v1 = false;       // an ID3v1 tag at the end
     bool ape = false;         // an APEv2 tag at the end, footer only, its items holding copies of MPEG frames
+    bool lyrics3 = false;     // a Lyrics3v2 tag after any APEv2 tag, before the ID3v1 tag it needs
 };
 
 // The tone encoded with lame. The same tone and encoding give the same bytes.

@@ -45,8 +45,7 @@ void FlacStream::TakeFormatFromFirstFrame()
 {
     FLAC__uint64 metadata_end = 0;
     FLAC__stream_decoder_get_decode_position(decoder_.get(), &metadata_end);
-    while (block_frames_ == 0 &&
-           FLAC__stream_decoder_get_state(decoder_.get()) != FLAC__STREAM_DECODER_END_OF_STREAM &&
+    while (block_frames_ == 0 && FLAC__stream_decoder_get_state(decoder_.get()) != FLAC__STREAM_DECODER_END_OF_STREAM &&
            FLAC__stream_decoder_process_single(decoder_.get())) {
     }
     FLAC__uint64 frame_end = 0;

@@ -40,8 +40,8 @@ private:
     Mpg123Handle handle_;
     Format format_;
     Length length_;
-    std::int64_t most_frames_ = 0; // the most PCM frames the audio bytes can decode to
-    std::span<const std::int16_t> pending_; // the latest frame's samples not yet read, in libmpg123's buffer
+    std::int64_t most_frames_ = 0;              // the most PCM frames the audio bytes can decode to
+    std::span<const std::int16_t> pending_;     // the latest frame's samples not yet read, in libmpg123's buffer
     std::optional<std::int64_t> next_frame_at_; // where the next frame starts if none is lost
     bool lost_ = false;
 };
