@@ -1,5 +1,7 @@
 #include "mci/probe/OggProbe.h"
 
+#include <string_view>
+
 #include "mci/probe/Magic.h"
 
 namespace mci {
@@ -50,7 +52,9 @@ std::optional<std::span<const std::uint8_t>> PageAt(std::span<const std::uint8_t
 
 std::optional<OggStream> FindOggStream(std::span<const std::uint8_t> bytes)
 {
-    for (std::size_t at = 0; at + kPageHeader <= bytes.size(); ++at) {
+    // Every file opened is searched: only where the capture pattern is is a page looked at.
+    const std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    for (std::size_t at = text.find("OggS"); at != std::string_view::npos; at = text.find("OggS", at + 1)) {
         const auto page = PageAt(bytes, at);
         if (!page || ((*page)[5] & kBeginsStream) == 0)
             continue;
