@@ -180,6 +180,13 @@ fs::path MakeCapturePatternPrefixed(const fs::path& file, const fs::path& dir, c
     return Prefixed(file, dir, name, pattern);
 }
 
+fs::path MakeZeroPadded(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes)
+{
+    auto content = ReadBytes(file);
+    content.resize(content.size() + bytes, 0);
+    return WriteBytes(dir, name, content);
+}
+
 fs::path MakeStartingMidPage(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes)
 {
     const auto original = ReadBytes(file);

@@ -82,6 +82,8 @@ fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::
 fs::path MakeCapturePatternPrefixed(const fs::path& file, const fs::path& dir, const std::string& name,
                                     std::size_t bytes);
 fs::path MakeStartingMidPage(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+// A copy of `file` with `bytes` zeros after it, as a copy to a medium of fixed blocks leaves it.
+fs::path MakeZeroPadded(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
 // A copy of `file` whose middle `bytes` bytes are zeros: a hole, as a failed copy leaves.
 fs::path MakeZeroedMiddle(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
 

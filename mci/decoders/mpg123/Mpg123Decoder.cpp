@@ -1,6 +1,8 @@
 #include "mci/decoders/mpg123/Mpg123Decoder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 
 #include "mci/Error.h"
@@ -116,10 +118,17 @@ void Mpg123Decoder::TrackFrame()
     next_frame_at_ = static_cast<std::int64_t>(at) + info.framesize;
 }
 
-// Bytes left after the last whole frame are a frame cut off, or damage.
+// Bytes left after the last whole frame are a frame cut off where they start
+// with a frame's sync; other bytes (padding a copy or an encoder left) hold no audio.
 void Mpg123Decoder::TrackTheEnd()
 {
-    if (next_frame_at_ && *next_frame_at_ < audio_.Size())
+    if (!next_frame_at_ || *next_frame_at_ >= audio_.Size())
+        return;
+    std::array<std::byte, 2> sync{};
+    const auto got = file_->TryReadAt(audio_.begin + *next_frame_at_, sync);
+    const auto first = std::to_integer<unsigned>(sync[0]);
+    const auto second = std::to_integer<unsigned>(sync[1]);
+    if (got && *got >= 1 && first == 0xFF && (*got == 1 || (second & 0xE0) == 0xE0))
         lost_ = true;
 }
 

@@ -14,7 +14,8 @@ namespace mci {
 // whose count the file can hold, resync over damaged frames. Seeks are bounded
 // by what the file's bytes can hold, whatever a header claims. When frames
 // were lost (a resync over damage, or a frame cut off at the end), playing on
-// to the end ends with a DecodeError saying so.
+// to the end ends with a DecodeError saying so; padding after the last frame
+// is no loss.
 class Mpg123Decoder final : public Decoder {
 public:
     // audio is the part of file between the leading and trailing tags;
