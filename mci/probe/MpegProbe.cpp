@@ -110,7 +110,7 @@ bool EndsWithId3v1(std::span<const std::uint8_t> tail, std::int64_t room)
 
 std::size_t TrailingTagBytesWanted(std::span<const std::uint8_t> tail)
 {
-    if (tail.size() < kId3v1 || !MagicAt(tail, tail.size() - kId3v1, "TAG"))
+    if (!EndsWithId3v1(tail, static_cast<std::int64_t>(tail.size())))
         return kTrailingTagProbeBytes;
     return kId3v1 + Lyrics3v2Size(tail, tail.size() - kId3v1) + kApeFooter;
 }
