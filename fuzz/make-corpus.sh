@@ -9,9 +9,12 @@
 #   - Xing, Info and VBRI headers with true counts and with counts that lie;
 #   - ID3v2.2, v2.3 and v2.4 tags (plain, unsynchronised, extended header,
 #     footer), APEv2, ID3v1 and Lyrics3 at the end;
-#   - FLAC with padding, seek table, many comments and a picture; Ogg Vorbis
-#     whose comment header spans several pages; WAV 8-bit, float, A-law and
-#     extensible; AIFF and AIFF-C (sox, flac, metaflac, oggenc);
+#   - FLAC with padding, seek table, many comments and a picture, blocks of
+#     16 and 65535 samples, its frames alone (no marker, no metadata), no
+#     STREAMINFO, STREAMINFO understating the block size; Ogg Vorbis whose
+#     comment header spans several pages, and after the capture pattern,
+#     junk or part of a page; MP3 with a hole of zeros; WAV 8-bit, float,
+#     A-law and extensible; AIFF and AIFF-C (sox, flac, metaflac, oggenc);
 #   - each of them cut short by a few bytes and by a quarter.
 # Headers and tags are shaped by fuzz/seed-shapes.py. Signals are a fifth of
 # a second or less, so each execution stays cheap.
@@ -75,6 +78,9 @@ length_headers() {
   lame --quiet -b 64 "$scratch/16000-mono.wav" "$media/info-16000-mono.mp3"
   lame --quiet -b 64 "$scratch/22050-stereo.wav" "$media/info-22050-stereo.mp3"
   lame --quiet -b 64 "$scratch/48000-mono.wav" "$media/info-48000-mono.mp3"
+  for base in cbr-44100-stereo vbr-44100-stereo; do
+    "${shape[@]}" hole "$media/$base.mp3" "$media/$base-hole.mp3" 300
+  done
   for base in vbr-44100-stereo vbr-16000-mono vbr-8000-mono info-16000-mono info-22050-stereo info-48000-mono; do
     for count in 0 1 100000 0x30000000 0xffffffff; do
       "${shape[@]}" count "$media/$base.mp3" "$media/$base-claims-$count.mp3" "$count"
@@ -112,6 +118,15 @@ flac_files() {
   metaflac --set-tag=TITLE=seed --set-tag=ARTIST=fuzz --set-tag="COMMENT=$(printf 'x%.0s' {1..200})" \
     --import-picture-from="$scratch/pixel.png" "$media/comments-picture.flac"
   tone 44100 2 0.05 "$media/24bit-stereo.flac" -b 24
+  # Block sizes at FLAC's bounds, and streams cut from longer ones or rewritten.
+  flac --silent --lax -b 16 "$scratch/flac.wav" -o "$media/blocks-16.flac"
+  tone 22050 1 0.1 "$scratch/flac22.wav"
+  flac --silent --lax -b 65535 "$scratch/flac22.wav" -o "$media/blocks-65535.flac"
+  for base in bare 24bit-stereo blocks-16; do
+    "${shape[@]}" flac-frames "$media/$base.flac" "$media/$base-frames-only.flac"
+    "${shape[@]}" flac-block-size "$media/$base.flac" "$media/$base-understated-blocks.flac" 16
+  done
+  "${shape[@]}" flac-no-streaminfo "$media/comments-picture.flac" "$media/no-streaminfo.flac"
 }
 
 ogg_files() {
@@ -120,6 +135,9 @@ ogg_files() {
   # A comment header longer than a page (4 kB) spans pages.
   oggenc --quiet -q 0 -c "COMMENT=$(printf 'y%.0s' {1..5000})" -c TITLE=seed "$scratch/ogg.wav" \
     -o "$media/vorbis-long-comments.ogg"
+  for kind in capture junk tail; do
+    "${shape[@]}" prefix "$kind" "$media/vorbis.ogg" "$media/vorbis-after-$kind.ogg"
+  done
 }
 
 pcm_files() {

@@ -7,6 +7,13 @@ media fuzz target's seeds (fuzz/make-corpus.sh):
   seed-shapes.py id3v2 <2|3|4> <style> <in> <out>    an ID3v2 tag in front; style is
                                                      plain, unsync, extended or footer
   seed-shapes.py trailing <ape|id3v1|lyrics3|all> <in> <out>   tags at the end
+  seed-shapes.py flac-frames <in.flac> <out>          its frames alone: no marker, no metadata
+  seed-shapes.py flac-no-streaminfo <in.flac> <out>   STREAMINFO removed, other blocks kept
+  seed-shapes.py flac-block-size <in.flac> <out> <n>  STREAMINFO's block sizes rewritten to n
+  seed-shapes.py prefix <capture|junk|tail> <in> <out>   the Ogg capture pattern repeated,
+                                                     random bytes, or the file's own last
+                                                     bytes (a capture begun inside a page)
+  seed-shapes.py hole <in> <out> <bytes>             zeros over the middle
 
 Every number in a header is written as it is given, lies included: the
 fuzz target must meet files whose headers claim what they do not hold.
@@ -131,6 +138,51 @@ def trailing(kind, src, dst):
     write(dst, read(src) + tags)
 
 
+def flac_blocks(flac):
+    """The metadata blocks of a FLAC after its marker, as (offset, size), and where its audio starts."""
+    blocks, at = [], 4
+    while True:
+        size = 4 + int.from_bytes(flac[at + 1:at + 4], "big")
+        blocks.append((at, size))
+        last = flac[at] & 0x80
+        at += size
+        if last:
+            return blocks, at
+
+
+def flac_frames(src, dst):
+    flac = read(src)
+    write(dst, flac[flac_blocks(flac)[1]:])
+
+
+def flac_no_streaminfo(src, dst):
+    flac = read(src)
+    (at, size), *others = flac_blocks(flac)[0]
+    if not others:
+        sys.exit("STREAMINFO is the only metadata block")
+    write(dst, flac[:at] + flac[at + size:])
+
+
+def flac_block_size(src, dst, size):
+    flac = read(src)
+    struct.pack_into(">HH", flac, 8, size, size)
+    write(dst, flac)
+
+
+def prefix(kind, src, dst):
+    data = read(src)
+    head = {"capture": b"OggS" * 3, "junk": bytes((i * 73 + 41) % 256 for i in range(1000)),
+            "tail": data[-1000:]}[kind]
+    write(dst, head + data)
+
+
+def hole(src, dst, size):
+    data = read(src)
+    at = (len(data) - size) // 2
+    data[at:at + size] = bytes(size)
+    write(dst, data)
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     if command == "count":
@@ -141,6 +193,16 @@ def main(argv):
         id3v2(int(args[0]), args[1], args[2], args[3])
     elif command == "trailing":
         trailing(args[0], args[1], args[2])
+    elif command == "flac-frames":
+        flac_frames(args[0], args[1])
+    elif command == "flac-no-streaminfo":
+        flac_no_streaminfo(args[0], args[1])
+    elif command == "flac-block-size":
+        flac_block_size(args[0], args[1], int(args[2], 0))
+    elif command == "prefix":
+        prefix(args[0], args[1], args[2])
+    elif command == "hole":
+        hole(args[0], args[1], int(args[2], 0))
     else:
         sys.exit(__doc__)
 

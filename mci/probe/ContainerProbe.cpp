@@ -1,6 +1,7 @@
 #include "mci/probe/ContainerProbe.h"
 
 #include "mci/probe/Magic.h"
+#include "mci/probe/OggProbe.h"
 
 namespace mci {
 
@@ -14,7 +15,7 @@ std::optional<Container> FindContainer(std::span<const std::uint8_t> bytes)
     }
     if (MagicAt(bytes, 0, "fLaC"))
         return Container::Flac;
-    if (MagicAt(bytes, 0, "OggS"))
+    if (FindOggStream(bytes))
         return Container::Ogg;
     return std::nullopt;
 }

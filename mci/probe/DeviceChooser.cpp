@@ -7,6 +7,7 @@
 #include "mci/Messages.h"
 #include "mci/probe/ContainerProbe.h"
 #include "mci/probe/DecoderTable.h"
+#include "mci/probe/Magic.h"
 #include "mci/probe/ProbedFile.h"
 
 namespace mci {
@@ -21,6 +22,10 @@ constexpr int kMostChannels = 32;
 {
     if (probed.file->Size() == 0) {
         throw Error(ErrorKind::Damaged, probed.file->Path(), msg::EmptyFile(probed.file->Path()));
+    }
+    if (MagicAt(probed.head, 0, "OggS")) {
+        throw Error(ErrorKind::Damaged, probed.file->Path(),
+                    msg::SoundFileCannotOpen(probed.file->Path(), "Ogg", "no page of it begins a stream"));
     }
     if (probed.begin > 0) {
         throw Error(ErrorKind::Damaged, probed.file->Path(), msg::TagWithoutAudio(probed.file->Path()));

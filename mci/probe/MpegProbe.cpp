@@ -81,7 +81,39 @@ std::optional<std::int64_t> HeaderFrameCount(std::span<const std::uint8_t> bytes
     return BigEndian32(bytes.data() + info + 8);
 }
 
+constexpr std::size_t kId3v1 = 128;
+constexpr std::size_t kApeFooter = 32;
+
+// The size of a Lyrics3v2 tag ending at end of tail, as its footer (six
+// digits, then "LYRICS200") gives it, footer included; 0 when none ends there.
+std::size_t Lyrics3v2Size(std::span<const std::uint8_t> tail, std::size_t end)
+{
+    constexpr std::size_t kFooter = 6 + 9;
+    if (end < kFooter || !MagicAt(tail, end - 9, "LYRICS200"))
+        return 0;
+    std::size_t size = 0;
+    for (std::size_t i = end - kFooter; i < end - 9; ++i) {
+        if (tail[i] < '0' || tail[i] > '9')
+            return 0;
+        size = size * 10 + (tail[i] - '0');
+    }
+    return size + kFooter;
+}
+
+bool EndsWithId3v1(std::span<const std::uint8_t> tail, std::int64_t room)
+{
+    return tail.size() >= kId3v1 && room >= static_cast<std::int64_t>(kId3v1) &&
+           MagicAt(tail, tail.size() - kId3v1, "TAG");
+}
+
 } // namespace
+
+std::size_t TrailingTagBytesWanted(std::span<const std::uint8_t> tail)
+{
+    if (!EndsWithId3v1(tail, static_cast<std::int64_t>(tail.size())))
+        return kTrailingTagProbeBytes;
+    return kId3v1 + Lyrics3v2Size(tail, tail.size() - kId3v1) + kApeFooter;
+}
 
 std::int64_t Id3v2TagSize(std::span<const std::uint8_t> b)
 {
@@ -101,17 +133,24 @@ std::int64_t TrailingTagsSize(std::span<const std::uint8_t> tail, std::int64_t r
 {
     std::int64_t size = 0;
     std::size_t end = tail.size();
-    if (end >= 128 && room >= 128 && MagicAt(tail, end - 128, "TAG")) {
-        size += 128;
-        end -= 128;
+    if (EndsWithId3v1(tail, room)) {
+        size += kId3v1;
+        end -= kId3v1;
+        // Lyrics3v2 stands only before an ID3v1 tag.
+        const std::size_t lyrics = Lyrics3v2Size(tail, end);
+        if (lyrics > 0 && lyrics <= end && static_cast<std::int64_t>(lyrics) <= room - size &&
+            MagicAt(tail, end - lyrics, "LYRICSBEGIN")) {
+            size += static_cast<std::int64_t>(lyrics);
+            end -= lyrics;
+        }
     }
     // An APEv2 footer: "APETAGEX", version, size of items and footer, count, flags.
-    if (end >= 32 && MagicAt(tail, end - 32, "APETAGEX")) {
-        const std::uint8_t* footer = tail.data() + end - 32;
+    if (end >= kApeFooter && MagicAt(tail, end - kApeFooter, "APETAGEX")) {
+        const std::uint8_t* footer = tail.data() + end - kApeFooter;
         constexpr std::uint32_t kHeaderPresent = 0x80000000u;
         const std::int64_t ape =
             std::int64_t{LittleEndian32(footer + 12)} + ((LittleEndian32(footer + 20) & kHeaderPresent) ? 32 : 0);
-        if (ape >= 32 && ape <= room - size)
+        if (ape >= static_cast<std::int64_t>(kApeFooter) && ape <= room - size)
             size += ape;
     }
     return size;

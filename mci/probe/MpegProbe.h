@@ -12,11 +12,15 @@ namespace mci {
 // footer), or 0 when bytes do not start with a well-formed ID3v2 header.
 std::int64_t Id3v2TagSize(std::span<const std::uint8_t> bytes);
 
-// Bytes at the end of a file taken by an ID3v1 tag and an APEv2 tag before
-// it, given the file's last bytes (tail) and the number of bytes before the
-// tags could start (room).
+// Bytes at the end of a file taken by an ID3v1 tag, a Lyrics3v2 tag before
+// it and an APEv2 tag before those, given the file's last bytes (tail) and
+// the number of bytes before the tags could start (room).
 std::int64_t TrailingTagsSize(std::span<const std::uint8_t> tail, std::int64_t room);
+// How many of the last bytes TrailingTagsSize needs: at first
+// kTrailingTagProbeBytes; more once those show a Lyrics3v2 tag, whose size
+// its footer gives.
 inline constexpr std::size_t kTrailingTagProbeBytes = 128 + 32;
+std::size_t TrailingTagBytesWanted(std::span<const std::uint8_t> tail);
 
 struct MpegStream {
     std::int64_t first_frame = 0; // offset in the searched bytes

@@ -36,8 +36,13 @@ std::int64_t AudioEnd(const File& file, std::int64_t begin)
     const std::int64_t room = file.Size() - begin;
     if (room <= 0)
         return begin;
-    const auto tail_bytes = static_cast<std::size_t>(std::min<std::int64_t>(room, kTrailingTagProbeBytes));
-    const auto tail = ReadBytes(file, file.Size() - static_cast<std::int64_t>(tail_bytes), tail_bytes);
+    const auto last = [&](std::size_t wanted) {
+        const auto bytes = static_cast<std::size_t>(std::min<std::int64_t>(room, static_cast<std::int64_t>(wanted)));
+        return ReadBytes(file, file.Size() - static_cast<std::int64_t>(bytes), bytes);
+    };
+    auto tail = last(kTrailingTagProbeBytes);
+    if (const std::size_t wanted = TrailingTagBytesWanted(tail); wanted > tail.size())
+        tail = last(wanted);
     return file.Size() - TrailingTagsSize(tail, room);
 }
 
@@ -48,8 +53,11 @@ ProbedFile ProbedFile::Open(const std::string& path)
     auto file = std::make_shared<const File>(File::OpenForReading(path));
     const std::int64_t begin = SkipId3v2Tags(*file);
     const std::int64_t end = AudioEnd(*file, begin);
-    auto head = ReadBytes(*file, begin, kProbeBytes);
-    return {std::move(file), begin, end, std::move(head)};
+    ProbedFile probed{std::move(file), begin, end, {}};
+    probed.head = probed.ReadFromBegin(kProbeBytes);
+    return probed;
 }
+
+std::vector<std::uint8_t> ProbedFile::ReadFromBegin(std::size_t count) const { return ReadBytes(*file, begin, count); }
 
 } // namespace mci

@@ -21,8 +21,12 @@ struct ProbedFile {
     // Opens path and reads what the probes need. Throws Error naming the file.
     static ProbedFile Open(const std::string& path);
 
-    // From begin to the end of the file: containers find their own end.
-    ByteRange ToFileEnd() const { return {begin, file->Size()}; }
+    // The first count bytes from begin, fewer where the file ends first.
+    // Throws Error naming the file.
+    std::vector<std::uint8_t> ReadFromBegin(std::size_t count) const;
+
+    // From skip bytes past begin to the end of the file: containers find their own end.
+    ByteRange ToFileEnd(std::int64_t skip = 0) const { return {begin + skip, file->Size()}; }
 };
 
 } // namespace mci

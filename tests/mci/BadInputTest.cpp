@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "mci/Error.h"
@@ -12,6 +13,7 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ReferenceDecode.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -31,7 +33,7 @@ std::optional<RecordingSink::Record> PlayToTheEnd(MemoryRig& rig, const std::str
     return event;
 }
 
-TEST(BadInput, TruncatedMp3PlaysItsWholeFrames)
+TEST(BadInput, TruncatedMp3PlaysItsWholeFramesThenSaysPartIsLost)
 {
     ts::TempDir dir;
     const auto cut = ts::MakeTruncatedMidFrame(ts::MakeMp3(dir.path(), "a.mp3", kTone), dir.path(), "cut.mp3");
@@ -39,11 +41,9 @@ TEST(BadInput, TruncatedMp3PlaysItsWholeFrames)
     MemoryRig rig;
     const auto event = PlayToTheEnd(rig, cut.string());
     ASSERT_TRUE(event);
-    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
+    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed)) << "the lost frame is not reported";
     EXPECT_EQ(rig.device->Captured(), reference.samples);
     EXPECT_LT(reference.frames(), 88200u * 3 / 4);
-    EXPECT_EQ(rig.player.LengthMs(), static_cast<std::int64_t>(reference.frames() * 1000 / 44100))
-        << "the length is what could be played, not what the header promised";
 }
 
 TEST(BadInput, OverwrittenMiddleIsSkippedAndPlaybackGoesOn)
@@ -54,7 +54,7 @@ TEST(BadInput, OverwrittenMiddleIsSkippedAndPlaybackGoesOn)
     MemoryRig rig;
     const auto event = PlayToTheEnd(rig, damaged.string());
     ASSERT_TRUE(event);
-    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia));
+    EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed)) << "the damage is not reported";
     const auto pcm = rig.device->Captured();
     const std::size_t quarter = pcm.size() / 8 * 2; // whole frames
     EXPECT_GT(pcm.size(), 88200u * 2 * 3 / 4) << "more than the frames around the damage are lost";
@@ -89,11 +89,11 @@ std::vector<std::int16_t> Audible(const std::vector<std::int16_t>& stereo)
     return audible;
 }
 
-// FLAC and Ogg Vorbis files that are damaged, cut short or hold no audio at
-// all, each with its outcome: refused at Open with one report naming the file,
-// or played to the end with exactly the frames the reference decoders get out
-// of it, then a report when frames were lost.
-TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
+// Files that are damaged, cut short, rewritten or cut from longer streams,
+// each with its outcome: refused at Open with one report naming the file, or
+// played to the end with exactly the frames the reference decoders get out
+// of it, then one report only where frames were lost.
+TEST(BadInput, DamagedCutAndRewrittenFilesEachHaveTheirOutcome)
 {
     enum class Outcome { RefusedNoAudio, PlaysAll, PlaysAllThenSaysPartIsLost };
     struct Case {
@@ -101,11 +101,14 @@ TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
         std::function<std::filesystem::path()> make;
         Outcome outcome;
         std::vector<ts::ReferenceTool> references;
+        // Where the references refuse the file itself: the file whose audio it holds.
+        std::optional<std::filesystem::path> same_audio_as = std::nullopt;
     };
     ts::TempDir dir;
     const ts::ToneShape tone{440.0, 6.0, 44100, 2, 0.5};
     const auto flac = ts::MakeSoundFile(dir.path(), "a.flac", tone, ts::SoundFileKind::Flac);
     const auto ogg = ts::MakeSoundFile(dir.path(), "a.ogg", tone, ts::SoundFileKind::OggVorbis);
+    const auto mp3 = ts::MakeMp3(dir.path(), "a.mp3", tone);
     const auto d = dir.path();
     using enum ts::ReferenceTool;
     const Case cases[] = {
@@ -122,6 +125,40 @@ TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
          [&] { return ts::MakeCutShort(flac, d, "cut.flac", 2.0 / 3); },
          Outcome::PlaysAllThenSaysPartIsLost,
          {Sox, Flac}},
+        {"a FLAC cut inside its first frames",
+         [&] { return ts::MakeFlacCutInItsFirstFrames(flac, d, "cut early.flac"); },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Flac}},
+        {"a FLAC stream that starts at a frame header",
+         [&] { return ts::MakeFlacFromItsFirstFrame(flac, d, "from a frame.flac"); },
+         Outcome::PlaysAll,
+         {Flac}},
+        {"a FLAC stream that starts at a frame header, cut at two thirds",
+         [&] {
+             return ts::MakeCutShort(ts::MakeFlacFromItsFirstFrame(flac, d, "whole.flac"), d, "from a frame, cut.flac",
+                                     2.0 / 3);
+         },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Flac}},
+        {"a FLAC without STREAMINFO, other metadata before its first frame",
+         [&] { return ts::MakeFlacWithoutStreamInfo(flac, d, "no streaminfo.flac"); },
+         Outcome::PlaysAll,
+         {Flac}},
+        {"a FLAC whose STREAMINFO understates its largest block size",
+         [&] { return ts::MakeVerbatimFlac(d, "understated.flac", tone, 4608, 1024); },
+         Outcome::PlaysAll,
+         {Flac}},
+        {"a FLAC of blocks of 65536 samples",
+         [&] { return ts::MakeVerbatimFlac(d, "65536.flac", tone, 65536, 65535); },
+         Outcome::PlaysAll,
+         {Flac}},
+        {"a FLAC stream of blocks of 65536 samples that starts at a frame header",
+         [&] {
+             return ts::MakeFlacFromItsFirstFrame(ts::MakeVerbatimFlac(d, "65536 whole.flac", tone, 65536, 65535), d,
+                                                  "65536 from a frame.flac");
+         },
+         Outcome::PlaysAll,
+         {Flac}},
         {"an intact Ogg Vorbis", [&] { return ogg; }, Outcome::PlaysAll, {Sox, Oggdec}},
         {"an Ogg Vorbis with its headers and no audio page",
          [&] { return ts::MakeOggWithoutAudio(ogg, d, "no audio.ogg"); },
@@ -135,6 +172,37 @@ TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
          [&] { return ts::MakeCutShort(ogg, d, "cut.ogg", 2.0 / 3); },
          Outcome::PlaysAll,
          {Sox, Oggdec}},
+        {"an Ogg Vorbis after junk",
+         [&] { return ts::MakeJunkPrefixed(ogg, d, "junk.ogg", 3000); },
+         Outcome::PlaysAll,
+         {Oggdec}},
+        {"an Ogg Vorbis captured from inside a page",
+         [&] { return ts::MakeStartingMidPage(ogg, d, "mid page.ogg", 3000); },
+         Outcome::PlaysAll,
+         {Oggdec}},
+        // oggdec and sox give up on this one; libsndfile took it for Vorbis and leaked.
+        {"an Ogg Vorbis after the capture pattern repeated",
+         [&] { return ts::MakeCapturePatternPrefixed(ogg, d, "OggSOggS.ogg", 12); },
+         Outcome::PlaysAll,
+         {Oggdec},
+         ogg},
+        {"an intact MP3", [&] { return mp3; }, Outcome::PlaysAll, {Mpg123, Libmpg123}},
+        {"an MP3 followed by zeros",
+         [&] { return ts::MakeZeroPadded(mp3, d, "padded.mp3", 3000); },
+         Outcome::PlaysAll,
+         {Mpg123, Libmpg123}},
+        {"an MP3 with a hole of zeros in its middle",
+         [&] { return ts::MakeZeroedMiddle(mp3, d, "hole.mp3", 3000); },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Libmpg123}},
+        {"an MP3 with its middle overwritten",
+         [&] { return ts::MakeOverwrittenMiddle(mp3, d, "damaged.mp3", 3000); },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Libmpg123}},
+        {"an MP3 cut inside a frame",
+         [&] { return ts::MakeTruncatedMidFrame(mp3, d, "cut.mp3"); },
+         Outcome::PlaysAllThenSaysPartIsLost,
+         {Mpg123, Libmpg123}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -156,13 +224,12 @@ TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
             continue;
         }
         rig.player.Open(path.string());
-        const std::int64_t lengthAtOpen = rig.player.LengthMs();
         rig.player.Play();
         const auto event = rig.events.Next();
         ASSERT_TRUE(event) << "no event in time: hung";
         const auto pcm = rig.device->Captured();
         for (const auto tool : c.references) {
-            const auto reference = ts::DecodeWithTool(path, tool, 44100, 2).samples;
+            const auto reference = ts::DecodeWithTool(c.same_audio_as.value_or(path), tool, 44100, 2).samples;
             EXPECT_EQ(Audible(pcm), Audible(reference))
                 << "not the frames " << ts::ToolName(tool) << " gets out of it: " << pcm.size() << " samples against "
                 << reference.size();
@@ -170,8 +237,9 @@ TEST(BadInput, DamagedAndEmptyFlacAndOggEachHaveTheirOutcome)
         EXPECT_GT(pcm.size(), 0u);
         if (c.outcome == Outcome::PlaysAll) {
             EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia)) << event->message;
-            EXPECT_EQ(lengthAtOpen, static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100))
-                << "the length known at Open is not what plays";
+            EXPECT_TRUE(ts::WaitUntil([&] { return rig.player.LengthKnown(); })) << "the length scan never ended";
+            EXPECT_EQ(rig.player.LengthMs(), static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100))
+                << "the length is not what plays";
         } else {
             EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed));
             EXPECT_EQ(event->message.rfind(path.string(), 0), 0u) << event->message;

@@ -51,6 +51,19 @@ std::vector<std::uint8_t> Id3v2Tag(const ts::TempDir& dir)
 
 const std::string kNotAudio = "is not an audio file this player can play";
 
+std::filesystem::path Flac(const ts::TempDir& dir)
+{
+    return ts::MakeSoundFile(dir.path(), "a.flac", ShortTone(), ts::SoundFileKind::Flac);
+}
+
+std::filesystem::path Ogg(const ts::TempDir& dir)
+{
+    return ts::MakeSoundFile(dir.path(), "a.ogg", ShortTone(), ts::SoundFileKind::OggVorbis);
+}
+
+// The header of a 44.1 kHz frame of 4096 samples: sync and codes, frame number 0, CRC-8.
+constexpr std::size_t kFlacFrameHeader = 6;
+
 std::vector<Case> Cases()
 {
     return {
@@ -96,6 +109,29 @@ std::vector<Case> Cases()
         {"OggOpus",
          [](auto& d) {
              return ts::MakeSoundFile(d.path(), "a.opus", ShortTone(48000), ts::SoundFileKind::OggOpus).string();
+         },
+         Decoded{"sndfile"}},
+        {"FlacFromItsFirstFrame",
+         [](auto& d) { return ts::MakeFlacFromItsFirstFrame(Flac(d), d.path(), "cut.flac").string(); },
+         Decoded{"flac"}},
+        // A valid frame header with no second one after it, where the bytes could hold it.
+        {"RandomBytesAfterAFlacFrameHeader",
+         [](auto& d) {
+             const auto frames = ts::ReadBytes(ts::MakeFlacFromItsFirstFrame(Flac(d), d.path(), "cut.flac"));
+             auto bytes = ts::ReadBytes(ts::MakeRandomBytes(d.path(), "r", 100000));
+             std::copy_n(frames.begin(), kFlacFrameHeader, bytes.begin());
+             return ts::WriteBytes(d.path(), "noise.flac", bytes).string();
+         },
+         Fails{Kind::NotAudio, kNotAudio}},
+        {"OggVorbisAfterJunk",
+         [](auto& d) { return ts::MakeJunkPrefixed(Ogg(d), d.path(), "junk.ogg", 3000).string(); }, Decoded{"vorbis"}},
+        {"OggVorbisAfterTheCapturePatternRepeated",
+         [](auto& d) { return ts::MakeCapturePatternPrefixed(Ogg(d), d.path(), "OggSOggS.ogg", 12).string(); },
+         Decoded{"vorbis"}},
+        {"OggOpusAfterJunk",
+         [](auto& d) {
+             const auto opus = ts::MakeSoundFile(d.path(), "a.opus", ShortTone(48000), ts::SoundFileKind::OggOpus);
+             return ts::MakeJunkPrefixed(opus, d.path(), "junk.opus", 3000).string();
          },
          Decoded{"sndfile"}},
         {"TextNamedMp3", [](auto& d) { return ts::MakeTextFile(d.path(), "notes.mp3").string(); },

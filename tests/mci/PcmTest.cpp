@@ -102,6 +102,7 @@ std::vector<PcmCase> Cases()
         {"FreeFormat", stereo, ts::Mp3Encoding{.kbps = 256, .free_format = true}},
         {"Id3v2Tagged", stereo, ts::Mp3Encoding{.id3v2 = true}},
         {"ApeAndId3v1Tagged", stereo, ts::Mp3Encoding{.info_header = false, .id3v1 = true, .ape = true}},
+        {"ApeLyrics3AndId3v1Tagged", stereo, ts::Mp3Encoding{.vbr = true, .id3v1 = true, .ape = true, .lyrics3 = true}},
         {"Wav", stereo, std::nullopt, ts::SoundFileKind::Wav},
         {"Aiff", mono, std::nullopt, ts::SoundFileKind::Aiff},
         {"Flac", rate48, std::nullopt, ts::SoundFileKind::Flac},
@@ -128,6 +129,7 @@ TEST_P(Pcm, ReachesTheOutputUnchanged)
     // libmpg123 on its own would play the frames inside a header-less APE tag; compare against the file without it.
     ts::Mp3Encoding untagged = *c.mp3;
     untagged.ape = false;
+    untagged.lyrics3 = false;
     const ts::Pcm reference = ts::DecodeWithMpg123(ts::MakeMp3(dir.path(), "plain.mp3", c.tone, untagged));
 
     const auto pcm = PlayThrough(rig, file.string());

@@ -31,6 +31,25 @@ std::size_t FlacAudioStart(const std::vector<std::uint8_t>& bytes)
     }
 }
 
+// A copy of file whose middle is overwritten with fill.
+fs::path WithMiddle(const fs::path& file, const fs::path& dir, const std::string& name,
+                    const std::vector<std::uint8_t>& fill)
+{
+    auto content = ReadBytes(file);
+    if (content.size() < fill.size() * 3)
+        throw std::runtime_error("too short to overwrite its middle: " + file.string());
+    std::copy(fill.begin(), fill.end(),
+              content.begin() + static_cast<std::ptrdiff_t>((content.size() - fill.size()) / 2));
+    return WriteBytes(dir, name, content);
+}
+
+fs::path Prefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::vector<std::uint8_t> prefix)
+{
+    const auto original = ReadBytes(file);
+    prefix.insert(prefix.end(), original.begin(), original.end());
+    return WriteBytes(dir, name, prefix);
+}
+
 // Where an Ogg file's first page with a granule position past 0 (one that
 // carries audio) begins: the header pages all have granule position 0.
 std::size_t OggFirstAudioPage(const std::vector<std::uint8_t>& bytes)
@@ -57,6 +76,32 @@ fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const 
 {
     auto bytes = ReadBytes(flac);
     bytes.resize(FlacAudioStart(bytes));
+    return WriteBytes(dir, name, bytes);
+}
+
+fs::path MakeFlacFromItsFirstFrame(const fs::path& flac, const fs::path& dir, const std::string& name)
+{
+    const auto bytes = ReadBytes(flac);
+    return WriteBytes(dir, name, {bytes.begin() + static_cast<std::ptrdiff_t>(FlacAudioStart(bytes)), bytes.end()});
+}
+
+// STREAMINFO is the first block, 34 bytes after its 4-byte header.
+fs::path MakeFlacWithoutStreamInfo(const fs::path& flac, const fs::path& dir, const std::string& name)
+{
+    auto bytes = ReadBytes(flac);
+    constexpr std::size_t kStreamInfo = 4;
+    if (bytes.at(kStreamInfo) & 0x80)
+        throw std::runtime_error("no metadata block but STREAMINFO in " + flac.string());
+    bytes.erase(bytes.begin() + kStreamInfo, bytes.begin() + kStreamInfo + 4 + 34);
+    return WriteBytes(dir, name, bytes);
+}
+
+fs::path MakeFlacCutInItsFirstFrames(const fs::path& flac, const fs::path& dir, const std::string& name)
+{
+    auto bytes = ReadBytes(flac);
+    // A few frames of a 44.1 kHz stereo tone, and part of the next.
+    constexpr std::size_t kIntoTheAudio = 10000;
+    bytes.resize(FlacAudioStart(bytes) + kIntoTheAudio);
     return WriteBytes(dir, name, bytes);
 }
 
@@ -113,20 +158,41 @@ fs::path MakeTruncatedMidFrame(const fs::path& mp3, const fs::path& dir, const s
 fs::path MakeOverwrittenMiddle(const fs::path& mp3, const fs::path& dir, const std::string& name, std::size_t bytes,
                                std::uint32_t seed)
 {
-    auto content = ReadBytes(mp3);
-    if (content.size() < bytes * 3)
-        throw std::runtime_error("too short to overwrite its middle: " + mp3.string());
-    const auto junk = RandomBytes(bytes, seed);
-    std::copy(junk.begin(), junk.end(), content.begin() + static_cast<std::ptrdiff_t>((content.size() - bytes) / 2));
-    return WriteBytes(dir, name, content);
+    return WithMiddle(mp3, dir, name, RandomBytes(bytes, seed));
+}
+
+fs::path MakeZeroedMiddle(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes)
+{
+    return WithMiddle(file, dir, name, std::vector<std::uint8_t>(bytes, 0));
 }
 
 fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes)
 {
-    auto content = RandomBytes(bytes, 7);
-    const auto original = ReadBytes(file);
-    content.insert(content.end(), original.begin(), original.end());
+    return Prefixed(file, dir, name, RandomBytes(bytes, 7));
+}
+
+fs::path MakeCapturePatternPrefixed(const fs::path& file, const fs::path& dir, const std::string& name,
+                                    std::size_t bytes)
+{
+    std::vector<std::uint8_t> pattern(bytes);
+    for (std::size_t i = 0; i < bytes; ++i)
+        pattern[i] = static_cast<std::uint8_t>("OggS"[i % 4]);
+    return Prefixed(file, dir, name, pattern);
+}
+
+fs::path MakeZeroPadded(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes)
+{
+    auto content = ReadBytes(file);
+    content.resize(content.size() + bytes, 0);
     return WriteBytes(dir, name, content);
+}
+
+fs::path MakeStartingMidPage(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes)
+{
+    const auto original = ReadBytes(file);
+    if (original.size() < bytes)
+        throw std::runtime_error("shorter than the part of a page asked for: " + file.string());
+    return Prefixed(file, dir, name, {original.end() - static_cast<std::ptrdiff_t>(bytes), original.end()});
 }
 
 } // namespace test_support

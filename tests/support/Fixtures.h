@@ -27,6 +27,7 @@ struct Mp3Encoding {
     bool id3v2 = false;       // an ID3v2 tag padded to several KiB at the start
     bool id3v1 = false;       // an ID3v1 tag at the end
     bool ape = false;         // an APEv2 tag at the end, footer only, its items holding copies of MPEG frames
+    bool lyrics3 = false;     // a Lyrics3v2 tag after any APEv2 tag, before the ID3v1 tag it needs
 };
 
 // The tone encoded with lame. The same tone and encoding give the same bytes.
@@ -60,10 +61,31 @@ fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const 
 // writing to a pipe leaves it: nothing tells the length but the frames.
 fs::path MakeFlacWithoutLength(const fs::path& flac, const fs::path& dir, const std::string& name);
 fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std::string& name);
+// Copies of a FLAC as streams are found cut from longer ones or rewritten:
+// its frames alone (no marker, no metadata); without STREAMINFO, its other
+// metadata blocks kept; and cut a few frames into its audio.
+fs::path MakeFlacFromItsFirstFrame(const fs::path& flac, const fs::path& dir, const std::string& name);
+fs::path MakeFlacWithoutStreamInfo(const fs::path& flac, const fs::path& dir, const std::string& name);
+fs::path MakeFlacCutInItsFirstFrames(const fs::path& flac, const fs::path& dir, const std::string& name);
+// The tone as a FLAC of verbatim frames of block_size samples (up to 65536,
+// which no encoder writes), whose STREAMINFO gives stated_max_block as its
+// block sizes (it holds 65535 at most) and no frame sizes.
+fs::path MakeVerbatimFlac(const fs::path& dir, const std::string& name, const ToneShape& tone, int block_size,
+                          int stated_max_block);
 // A copy of `file` cut to `fraction` of its size.
 fs::path MakeCutShort(const fs::path& file, const fs::path& dir, const std::string& name, double fraction);
 // A copy of `file` with `bytes` random bytes before it.
 fs::path MakeJunkPrefixed(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+// A copy of `file` after `bytes` bytes of something else: the repeated
+// capture pattern of Ogg pages ("OggSOggS..."), and the end of file itself,
+// as a capture that starts inside a page has before the next whole page.
+fs::path MakeCapturePatternPrefixed(const fs::path& file, const fs::path& dir, const std::string& name,
+                                    std::size_t bytes);
+fs::path MakeStartingMidPage(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+// A copy of `file` with `bytes` zeros after it, as a copy to a medium of fixed blocks leaves it.
+fs::path MakeZeroPadded(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+// A copy of `file` whose middle `bytes` bytes are zeros: a hole, as a failed copy leaves.
+fs::path MakeZeroedMiddle(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
 
 // A copy of mp3 whose Xing/Info header claims `count` frames, whatever it holds.
 fs::path WithClaimedFrameCount(const fs::path& mp3, const fs::path& dir, const std::string& name, std::uint32_t count);

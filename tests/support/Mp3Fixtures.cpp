@@ -47,6 +47,15 @@ std::vector<std::uint8_t> ApeTag(const std::vector<std::uint8_t>& mp3)
     return tag;
 }
 
+std::vector<std::uint8_t> Lyrics3Tag()
+{
+    const std::string fields = "LYRICSBEGIN" "IND00003110" "LYR00016[00:00]a tone";
+    std::string size = std::to_string(fields.size());
+    size.insert(0, 6 - size.size(), '0');
+    const std::string tag = fields + size + "LYRICS200";
+    return {tag.begin(), tag.end()};
+}
+
 std::vector<std::string> LameArguments(const Mp3Encoding& encoding)
 {
     std::vector<std::string> args = {"lame", "--quiet", "--noreplaygain"};
@@ -76,12 +85,16 @@ fs::path MakeMp3(const fs::path& dir, const std::string& name, const ToneShape& 
     args.insert(args.end(), {wav.string(), mp3.string()});
     RunTool(args);
     fs::remove(wav);
-    if (encoding.ape) {
+    if (encoding.ape || encoding.lyrics3) {
         auto bytes = ReadBytes(mp3);
-        const auto tag = ApeTag(bytes);
-        // An APE tag goes before an ID3v1 tag, which must stay the last 128 bytes.
+        std::vector<std::uint8_t> tags = encoding.ape ? ApeTag(bytes) : std::vector<std::uint8_t>{};
+        if (encoding.lyrics3) {
+            const auto lyrics = Lyrics3Tag();
+            tags.insert(tags.end(), lyrics.begin(), lyrics.end());
+        }
+        // These go before an ID3v1 tag, which must stay the last 128 bytes.
         const auto at = bytes.end() - (encoding.id3v1 ? 128 : 0);
-        bytes.insert(at, tag.begin(), tag.end());
+        bytes.insert(at, tags.begin(), tags.end());
         WriteBytes(dir, name, bytes);
     }
     return mp3;

@@ -9,11 +9,13 @@
 
 namespace test_support {
 
-Pcm DecodeWithMpg123(const std::filesystem::path& mp3)
+Pcm DecodeWithMpg123(const std::filesystem::path& mp3, Resync resync)
 {
     const std::unique_ptr<mpg123_handle, decltype(&mpg123_delete)> handle(mpg123_new(nullptr, nullptr), &mpg123_delete);
     mpg123_handle* mh = handle.get();
     mpg123_param(mh, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
+    if (resync == Resync::Unlimited)
+        mpg123_param(mh, MPG123_RESYNC_LIMIT, -1, 0.0);
     if (mpg123_open(mh, mp3.c_str()) != MPG123_OK)
         throw std::runtime_error("mpg123 cannot open " + mp3.string());
     long rate = 0;
@@ -22,6 +24,8 @@ Pcm DecodeWithMpg123(const std::filesystem::path& mp3)
     if (mpg123_getformat(mh, &rate, &channels, &encoding) != MPG123_OK || encoding != MPG123_ENC_SIGNED_16) {
         throw std::runtime_error("mpg123 finds no 16-bit stream in " + mp3.string());
     }
+    mpg123_format_none(mh);
+    mpg123_format(mh, rate, channels, MPG123_ENC_SIGNED_16);
     Pcm pcm{static_cast<int>(rate), channels, {}};
     std::vector<std::int16_t> block(8192);
     for (;;) {
@@ -46,12 +50,18 @@ const char* ToolName(ReferenceTool tool)
         return "flac";
     case ReferenceTool::Oggdec:
         return "oggdec";
+    case ReferenceTool::Mpg123:
+        return "mpg123";
+    case ReferenceTool::Libmpg123:
+        return "libmpg123";
     }
     return "?";
 }
 
 Pcm DecodeWithTool(const std::filesystem::path& file, ReferenceTool tool, int rate, int channels)
 {
+    if (tool == ReferenceTool::Libmpg123)
+        return DecodeWithMpg123(file, Resync::Unlimited);
     const std::string out = file.string() + "." + ToolName(tool) + ".raw";
     switch (tool) {
     case ReferenceTool::Sox:
@@ -63,6 +73,9 @@ Pcm DecodeWithTool(const std::filesystem::path& file, ReferenceTool tool, int ra
         break;
     case ReferenceTool::Oggdec:
         RunToolForStatus({"oggdec", "-Q", "-R", "-b", "16", "-e", "0", "-s", "1", "-o", out, file.string()});
+        break;
+    case ReferenceTool::Mpg123:
+        RunToolForStatus({"mpg123", "-q", "--resync-limit", "-1", "-e", "s16", "-O", out, file.string()});
         break;
     }
     Pcm pcm{rate, channels, {}};

@@ -11,11 +11,12 @@ FlacDecoder::FlacDecoder(std::shared_ptr<const File> file, ByteRange audio)
       audio_(audio),
       stream_(std::move(file), audio),
       format_{stream_.Rate(), stream_.Channels()},
-      total_(stream_.Total())
+      total_(stream_.Total()),
+      estimate_(stream_.Estimate())
 {
 }
 
-Length FlacDecoder::StreamLength() const { return {total_, total_ > 0}; }
+Length FlacDecoder::StreamLength() const { return {total_ > 0 ? total_ : estimate_, total_ > 0}; }
 
 std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
 {

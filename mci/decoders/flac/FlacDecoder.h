@@ -10,9 +10,10 @@
 namespace mci {
 
 // FLAC through libFLAC, which skips a damaged frame and goes on with the next
-// good one, as the reference decoders do. When frames were lost (damaged, or
-// the file cut short of the length its header gives), playing on to the end
-// ends with a DecodeError saying so.
+// good one, as the reference decoders do. When frames were lost (one that
+// does not decode or fails its CRC, bytes skipped to find the next, or the
+// file cut short of the sample count STREAMINFO gives, which flac -d also
+// holds it to), playing on to the end ends with a DecodeError saying so.
 //
 // What STREAMINFO says is kept at open: a seek to the start reads the metadata
 // again, on the playback thread, while a length scan may be reading the total
@@ -33,7 +34,8 @@ private:
     ByteRange audio_;
     FlacStream stream_;
     const Format format_;
-    const std::int64_t total_; // STREAMINFO's sample count; 0 when it leaves the length open
+    const std::int64_t total_;    // STREAMINFO's sample count; 0 when it leaves the length open
+    const std::int64_t estimate_; // the first frame's guess where there is no STREAMINFO
     std::int64_t position_ = 0;
 };
 

@@ -2,10 +2,14 @@
 
 #include "mci/decoders/flac/FlacDecoder.h"
 #include "mci/probe/ContainerProbe.h"
+#include "mci/probe/FlacProbe.h"
 
 namespace mci {
 
-bool IsFlac(const ProbedFile& probed) { return FindContainer(probed.head) == Container::Flac; }
+bool IsFlac(const ProbedFile& probed)
+{
+    return FindContainer(probed.head) == Container::Flac || StartsWithFlacFrames(probed);
+}
 
 std::unique_ptr<Decoder> OpenFlac(const ProbedFile& probed)
 {

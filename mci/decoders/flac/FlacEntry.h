@@ -7,7 +7,8 @@
 
 namespace mci {
 
-// The FLAC decoder's place in the decoder table: a file whose audio starts with FLAC's signature.
+// The FLAC decoder's place in the decoder table: a file whose audio starts
+// with FLAC's signature, or with its frames where a stream was cut from a longer one.
 bool IsFlac(const ProbedFile& probed);
 std::unique_ptr<Decoder> OpenFlac(const ProbedFile& probed);
 

@@ -28,10 +28,31 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
     const auto status = FLAC__stream_decoder_init_stream(decoder_.get(), &OnRead, &OnSeek, &OnTell, &OnLength, &OnEof,
                                                          &OnWrite, &OnMetadata, &OnError, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
-        !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get()) || rate_ <= 0 || channels_ <= 0) {
+        !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get())) {
         throw Error(ErrorKind::Damaged, file_->Path(),
                     msg::SoundFileCannotOpen(file_->Path(), "FLAC", "its stream information cannot be read"));
     }
+    if (channels_ == 0)
+        TakeFormatFromFirstFrame();
+    if (rate_ <= 0)
+        throw Error(ErrorKind::Damaged, file_->Path(),
+                    msg::SoundFileCannotOpen(file_->Path(), "FLAC", "its stream information gives no sample rate"));
+}
+
+// Without STREAMINFO the first frame's header tells the format; its samples
+// are kept for the first Read.
+void FlacStream::TakeFormatFromFirstFrame()
+{
+    FLAC__uint64 metadata_end = 0;
+    FLAC__stream_decoder_get_decode_position(decoder_.get(), &metadata_end);
+    while (block_frames_ == 0 && FLAC__stream_decoder_get_state(decoder_.get()) != FLAC__STREAM_DECODER_END_OF_STREAM &&
+           FLAC__stream_decoder_process_single(decoder_.get())) {
+    }
+    FLAC__uint64 frame_end = 0;
+    if (block_frames_ == 0 || !FLAC__stream_decoder_get_decode_position(decoder_.get(), &frame_end))
+        throw Error(ErrorKind::Damaged, file_->Path(), msg::SoundFileWithoutAudio(file_->Path(), "FLAC"));
+    const auto frame_bytes = std::max<std::int64_t>(1, static_cast<std::int64_t>(frame_end - metadata_end));
+    estimate_ = cursor_.Size() / frame_bytes * static_cast<std::int64_t>(block_frames_);
 }
 
 FlacStream::~FlacStream() = default;
@@ -112,11 +133,16 @@ void FlacStream::OnError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorSta
     Self(self).skipped_ = true;
 }
 
-// Frames longer than STREAMINFO promised, or with other channels, are damage: dropped.
+// A frame with other channels than the stream's cannot be played in its
+// format: damage, dropped. Its block size may be any FLAC allows, whatever
+// STREAMINFO says.
 FLAC__StreamDecoderWriteStatus FlacStream::OnWrite(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                                    const FLAC__int32* const samples[], void* self)
 {
     auto& s = Self(self);
+    if (s.channels_ == 0)
+        s.SetFormat(static_cast<int>(frame->header.sample_rate), static_cast<int>(frame->header.channels),
+                    static_cast<int>(frame->header.bits_per_sample));
     const auto channels = static_cast<std::size_t>(s.channels_);
     const std::size_t frames = frame->header.blocksize;
     if (frame->header.channels != channels || frames * channels > s.block_.size()) {
@@ -132,19 +158,27 @@ FLAC__StreamDecoderWriteStatus FlacStream::OnWrite(const FLAC__StreamDecoder*, c
     return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 }
 
+// STREAMINFO's block and frame sizes are only hints; its format and sample
+// count are what the stream promises.
 void FlacStream::OnMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* self)
 {
     if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO)
         return;
     auto& s = Self(self);
     const auto& info = metadata->data.stream_info;
-    s.rate_ = static_cast<int>(info.sample_rate);
-    s.channels_ = static_cast<int>(info.channels);
-    s.bits_ = static_cast<int>(info.bits_per_sample);
+    s.SetFormat(static_cast<int>(info.sample_rate), static_cast<int>(info.channels),
+                static_cast<int>(info.bits_per_sample));
     s.total_ = static_cast<std::int64_t>(info.total_samples);
-    // The largest frame FLAC allows when STREAMINFO leaves the size open.
-    const std::size_t largest = info.max_blocksize ? info.max_blocksize : 65535;
-    s.block_.assign(largest * info.channels, 0);
+}
+
+// Sized once, for the largest frame FLAC allows, so that no Read allocates.
+void FlacStream::SetFormat(int rate, int channels, int bits)
+{
+    constexpr std::size_t kLargestBlock = 65536;
+    rate_ = rate;
+    channels_ = channels;
+    bits_ = bits;
+    block_.assign(kLargestBlock * static_cast<std::size_t>(channels), 0);
 }
 
 } // namespace mci

@@ -15,10 +15,13 @@ namespace mci {
 
 // One libFLAC stream decoder over one range of a shared File. A damaged frame
 // (lost sync, a bad header, a CRC mismatch) is skipped, as libFLAC does by
-// itself, and decoding goes on with the next good frame.
+// itself, and decoding goes on with the next good frame. A stream without
+// STREAMINFO (or without its marker and metadata at all) takes its format
+// from its first frame.
 class FlacStream {
 public:
-    // Reads the metadata; throws Error(Damaged) naming the file when that fails.
+    // Reads the metadata, and the first frame where STREAMINFO is missing;
+    // throws Error(Damaged) naming the file when that fails.
     FlacStream(std::shared_ptr<const File> file, ByteRange range);
     ~FlacStream();
     FlacStream(const FlacStream&) = delete;
@@ -28,6 +31,9 @@ public:
     int Channels() const noexcept { return channels_; }
     // The sample count STREAMINFO gives; 0 when it does not know.
     std::int64_t Total() const noexcept { return total_; }
+    // Without STREAMINFO, the sample count the first frame suggests for the
+    // whole range; 0 otherwise.
+    std::int64_t Estimate() const noexcept { return estimate_; }
 
     // Copies decoded frames (interleaved 16-bit) into out, decoding more as
     // needed; returns the frames copied, 0 at the end of the stream.
@@ -53,6 +59,9 @@ private:
     static void OnMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* self);
     static void OnError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* self);
 
+    void TakeFormatFromFirstFrame();
+    void SetFormat(int rate, int channels, int bits);
+
     struct DecoderDelete {
         void operator()(FLAC__StreamDecoder* decoder) const { FLAC__stream_decoder_delete(decoder); }
     };
@@ -64,6 +73,7 @@ private:
     int channels_ = 0;
     int bits_ = 16;
     std::int64_t total_ = 0;
+    std::int64_t estimate_ = 0;
     std::vector<std::int16_t> block_; // the latest frame, interleaved; sized for the largest at open
     std::size_t block_frames_ = 0;
     std::size_t block_used_ = 0;

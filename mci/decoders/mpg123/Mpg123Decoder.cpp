@@ -1,6 +1,8 @@
 #include "mci/decoders/mpg123/Mpg123Decoder.h"
 
 #include <algorithm>
+#include <array>
+#include <cstddef>
 #include <cstdio>
 
 #include "mci/Error.h"
@@ -58,26 +60,84 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
 
 std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
 {
-    const std::size_t frame_bytes = sizeof(std::int16_t) * static_cast<std::size_t>(format_.channels);
+    const auto channels = static_cast<std::size_t>(format_.channels);
+    const std::size_t wanted = out.size() / channels;
+    std::size_t got = 0;
+    while (got < wanted) {
+        if (pending_.empty()) {
+            if (!DecodeFrame())
+                break;
+            continue;
+        }
+        const std::size_t n = std::min(wanted - got, pending_.size() / channels);
+        std::copy_n(pending_.data(), n * channels, out.data() + got * channels);
+        pending_ = pending_.subspan(n * channels);
+        got += n;
+    }
+    if (got == 0 && lost_)
+        throw DecodeError(msg::AudioPartlyLost(file_->Path()));
+    return got;
+}
+
+// One frame at a time, so that each frame's place in the stream is seen.
+// Its samples stay in libmpg123's buffer until the next decode or seek.
+bool Mpg123Decoder::DecodeFrame()
+{
     for (;;) {
-        std::size_t done = 0;
-        const int result = mpg123_read(handle_.Raw(), out.data(), out.size_bytes(), &done);
-        if (done > 0)
-            return done / frame_bytes;
+        unsigned char* audio = nullptr;
+        std::size_t bytes = 0;
+        const int result = mpg123_decode_frame(handle_.Raw(), nullptr, &audio, &bytes);
+        if (result == MPG123_OK) {
+            TrackFrame();
+            pending_ = {reinterpret_cast<const std::int16_t*>(audio), bytes / sizeof(std::int16_t)};
+            return true;
+        }
         // libmpg123 takes a file cut short, or a read that failed, for its end.
         if (const auto failure = cursor_.Failure())
             throw DecodeError(*failure);
-        if (result == MPG123_DONE)
-            return 0;
-        // A new format notice (the output stays fixed) delivers no samples: read on.
-        if (result == MPG123_NEW_FORMAT || result == MPG123_OK)
-            continue;
-        throw DecodeError(msg::Mp3CannotDecode(file_->Path(), handle_.LastError()));
+        if (result == MPG123_DONE) {
+            TrackTheEnd();
+            return false;
+        }
+        // A new format notice (the output stays fixed) delivers no samples: decode on.
+        if (result != MPG123_NEW_FORMAT)
+            throw DecodeError(msg::Mp3CannotDecode(file_->Path(), handle_.LastError()));
     }
+}
+
+// A frame that does not start where the one before it ended was found by a
+// resync: the bytes between were damage, and the audio in them is lost.
+void Mpg123Decoder::TrackFrame()
+{
+    mpg123_frameinfo2 info{};
+    const off_t at = mpg123_framepos(handle_.Raw());
+    if (at < 0 || mpg123_info2(handle_.Raw(), &info) != MPG123_OK)
+        return;
+    if (next_frame_at_ && at > *next_frame_at_)
+        lost_ = true;
+    next_frame_at_ = static_cast<std::int64_t>(at) + info.framesize;
+}
+
+// Bytes left after the last whole frame are a frame cut off where they start
+// with a frame's sync; other bytes (padding a copy or an encoder left) hold no audio.
+void Mpg123Decoder::TrackTheEnd()
+{
+    if (!next_frame_at_ || *next_frame_at_ >= audio_.Size())
+        return;
+    std::array<std::byte, 2> sync{};
+    const auto got = file_->TryReadAt(audio_.begin + *next_frame_at_, sync);
+    const auto first = std::to_integer<unsigned>(sync[0]);
+    const auto second = std::to_integer<unsigned>(sync[1]);
+    if (got && *got >= 1 && first == 0xFF && (*got == 1 || (second & 0xE0) == 0xE0))
+        lost_ = true;
 }
 
 void Mpg123Decoder::Seek(std::int64_t frame)
 {
+    pending_ = {};
+    // libmpg123 decodes frames before the target to refill its reservoir: the
+    // first frame after a seek starts no chain.
+    next_frame_at_.reset();
     // libmpg123 counts its way to a target frame by frame when it resamples,
     // without reading: a target past what the bytes hold would only cost time.
     const auto target = static_cast<off_t>(std::clamp<std::int64_t>(frame, 0, most_frames_));

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <span>
 
 #include "mci/decoders/Decoder.h"
 #include "mci/decoders/mpg123/Mpg123Handle.h"
@@ -10,7 +12,10 @@ namespace mci {
 // MPEG audio through libmpg123: gapless (encoder delay and padding removed
 // when a LAME header gives them), the exact length from a Xing/Info header
 // whose count the file can hold, resync over damaged frames. Seeks are bounded
-// by what the file's bytes can hold, whatever a header claims.
+// by what the file's bytes can hold, whatever a header claims. When frames
+// were lost (a resync over damage, or a frame cut off at the end), playing on
+// to the end ends with a DecodeError saying so; padding after the last frame
+// is no loss.
 class Mpg123Decoder final : public Decoder {
 public:
     // audio is the part of file between the leading and trailing tags;
@@ -26,13 +31,20 @@ public:
     void Cancel() noexcept override { cursor_.Cancel(); }
 
 private:
+    bool DecodeFrame();
+    void TrackFrame();
+    void TrackTheEnd();
+
     std::shared_ptr<const File> file_;
     ByteRange audio_;
     RangeCursor cursor_;
     Mpg123Handle handle_;
     Format format_;
     Length length_;
-    std::int64_t most_frames_ = 0; // the most PCM frames the audio bytes can decode to
+    std::int64_t most_frames_ = 0;              // the most PCM frames the audio bytes can decode to
+    std::span<const std::int16_t> pending_;     // the latest frame's samples not yet read, in libmpg123's buffer
+    std::optional<std::int64_t> next_frame_at_; // where the next frame starts if none is lost
+    bool lost_ = false;
 };
 
 } // namespace mci

@@ -8,7 +8,8 @@
 namespace mci {
 
 // libsndfile's place in the decoder table: a file whose audio starts with the
-// signature of a container it plays (WAV, AIFF, FLAC, Ogg, so Ogg Opus too).
+// signature of a container it plays (WAV, AIFF, FLAC), or an Ogg stream of
+// any codec but Vorbis (so Ogg Opus).
 bool IsSoundFile(const ProbedFile& probed);
 std::unique_ptr<Decoder> OpenSoundFile(const ProbedFile& probed);
 

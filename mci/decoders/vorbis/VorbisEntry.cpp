@@ -1,19 +1,21 @@
 #include "mci/decoders/vorbis/VorbisEntry.h"
 
 #include "mci/decoders/vorbis/VorbisDecoder.h"
-#include "mci/probe/ContainerProbe.h"
-#include "mci/probe/Magic.h"
+#include "mci/probe/OggProbe.h"
 
 namespace mci {
 
 bool IsOggVorbis(const ProbedFile& probed)
 {
-    return FindContainer(probed.head) == Container::Ogg && MagicAt(probed.head, 28, "\x01vorbis");
+    const auto stream = FindOggStream(probed.head);
+    return stream && stream->codec == OggCodec::Vorbis;
 }
 
+// libvorbisfile is given the stream from its first page on.
 std::unique_ptr<Decoder> OpenOggVorbis(const ProbedFile& probed)
 {
-    return std::make_unique<VorbisDecoder>(probed.file, probed.ToFileEnd());
+    const auto first_page = static_cast<std::int64_t>(FindOggStream(probed.head).value().first_page);
+    return std::make_unique<VorbisDecoder>(probed.file, probed.ToFileEnd(first_page));
 }
 
 } // namespace mci

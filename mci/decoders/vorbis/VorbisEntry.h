@@ -8,7 +8,7 @@
 namespace mci {
 
 // The Vorbis decoder's place in the decoder table: an Ogg stream whose first
-// packet, right after the first page's header, is Vorbis's identification header.
+// logical stream begins with Vorbis's identification header.
 bool IsOggVorbis(const ProbedFile& probed);
 std::unique_ptr<Decoder> OpenOggVorbis(const ProbedFile& probed);
 
