@@ -384,6 +384,7 @@ void Session::ApplySeek(Lock& lock)
     ring_.Reset();
     segment_start_ = target;
     decoded_to_end_ = false;
+    read_to_end_ = false;
     decode_failure_.reset();
     decoded_frames_ = 0;
     lock.unlock();
@@ -418,17 +419,22 @@ void Session::Decode(Lock& lock)
     ring_.Commit(frames * channels);
     lock.lock();
     decoded_frames_ += static_cast<std::int64_t>(frames);
-    if (frames == 0 || failure)
+    if (frames == 0 || failure) {
         decoded_to_end_ = true;
+        read_to_end_ = true;
+    }
     decode_failure_ = failure;
 }
 
 void Session::Finish(Lock& lock, Event event, const std::string& message)
 {
-    if (event == Event::EndOfMedia && !at_end_) {
-        // Decoding to the end counted the frames: that is the length, whatever a header or estimate said.
+    // Decoding to the end counted the frames: that is the length, whatever a
+    // header or estimate said, and also where the end was damaged or cut short.
+    if (read_to_end_ && !at_end_) {
         length_frames_ = segment_start_ + decoded_frames_;
         length_exact_ = true;
+    }
+    if (event == Event::EndOfMedia && !at_end_) {
         at_end_ = true;
         held_.reset();
     }

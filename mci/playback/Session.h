@@ -117,6 +117,7 @@ private:
     bool output_running_ = false;
     bool draining_ = false; // the output was told the source has given its last frame
     bool decoded_to_end_ = false;
+    bool read_to_end_ = false; // the decoder gave all it could, as against a seek that failed
     std::optional<std::string> decode_failure_;
     std::int64_t decoded_frames_ = 0; // since segment_start_
 

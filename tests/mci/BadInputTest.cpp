@@ -44,6 +44,8 @@ TEST(BadInput, TruncatedMp3PlaysItsWholeFramesThenSaysPartIsLost)
     EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed)) << "the lost frame is not reported";
     EXPECT_EQ(rig.device->Captured(), reference.samples);
     EXPECT_LT(reference.frames(), 88200u * 3 / 4);
+    EXPECT_EQ(rig.player.LengthMs(), static_cast<std::int64_t>(reference.frames() * 1000 / 44100))
+        << "the length is what could be played, not what the header promised";
 }
 
 TEST(BadInput, OverwrittenMiddleIsSkippedAndPlaybackGoesOn)
@@ -245,6 +247,8 @@ TEST(BadInput, DamagedCutAndRewrittenFilesEachHaveTheirOutcome)
             EXPECT_EQ(event->message.rfind(path.string(), 0), 0u) << event->message;
             EXPECT_NE(event->message.find("damaged or missing"), std::string::npos) << event->message;
             EXPECT_EQ(rig.events.count(), 1u) << "more than one report";
+            EXPECT_EQ(rig.player.LengthMs(), static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100))
+                << "the length is not what could be played";
         }
     }
 }
