@@ -44,10 +44,7 @@ public:
     }
 };
 
-double Ms(Clock::duration duration)
-{
-    return std::chrono::duration<double, std::milli>(duration).count();
-}
+double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
 double Median(std::vector<double> values)
 {
@@ -142,9 +139,8 @@ int main(int argc, char** argv)
     char* qtArgv[] = {name, nullptr};
     QApplication qt(qtArgc, qtArgv);
     TApplication application;
-    application.SetReporter([](const AnsiString&, const AnsiString& message) {
-        std::fprintf(stderr, "reported: %s\n", message.c_str());
-    });
+    application.SetReporter(
+        [](const AnsiString&, const AnsiString& message) { std::fprintf(stderr, "reported: %s\n", message.c_str()); });
 
     std::printf("making a directory of %d entries...\n", entries);
     std::string directory = MakeDirectory(entries);

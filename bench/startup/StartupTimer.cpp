@@ -182,7 +182,8 @@ int main(int argc, char** argv)
             bare.push_back(TimeToWindow(x, argv[3]));
         }
         double p = Median(player), b = Median(bare);
-        std::printf("startup: player %.0f ms, bare Qt window with a label %.0f ms, ratio %.2f (limit %.2f)\n", p, b, p / b, kLimit);
+        std::printf("startup: player %.0f ms, bare Qt window with a label %.0f ms, ratio %.2f (limit %.2f)\n", p, b,
+                    p / b, kLimit);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_timer: %s\n", error.what());

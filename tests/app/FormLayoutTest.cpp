@@ -17,10 +17,7 @@ struct Expected {
     int left, top, width, height, tabOrder;
 };
 
-TControl* Control(const char* name)
-{
-    return dynamic_cast<TControl*>(mainform->FindComponent(name));
-}
+TControl* Control(const char* name) { return dynamic_cast<TControl*>(mainform->FindComponent(name)); }
 
 TEST_F(ProgramTest, EachComponentHasItsKindPlaceAndTabOrder)
 {
@@ -66,8 +63,8 @@ TEST_F(ProgramTest, TheWindowKeepsItsStoredPlaceAndSize)
 
 TEST_F(ProgramTest, ThePlayerBarShowsAndEnablesExactlyFiveColouredButtons)
 {
-    const TButtonSet five = ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) |
-                            ButtonBit(btNext) | ButtonBit(btPrev);
+    const TButtonSet five =
+        ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
     EXPECT_EQ(mainform->MediaPlayer1->VisibleButtons(), five);
     EXPECT_EQ(mainform->MediaPlayer1->EnabledButtons(), five);
     EXPECT_EQ(mainform->MediaPlayer1->ColoredButtons(), five);

@@ -13,12 +13,14 @@ namespace {
 
 TEST_F(ProgramTest, TheCaptionIsTheLabelABackslashAndTheEditBox)
 {
-    struct Row { const char* label; const char* edit; const char* caption; };
+    struct Row {
+        const char* label;
+        const char* edit;
+        const char* caption;
+    };
     const Row table[] = {
-        {"/music", "", "/music\\"},
-        {"C:\\music\\", "song.mp3", "C:\\music\\\\song.mp3"},
-        {"/music", "*.MP3", "/music\\*.MP3"},
-        {"/music", "typed name", "/music\\typed name"},
+        {"/music", "", "/music\\"},           {"C:\\music\\", "song.mp3", "C:\\music\\\\song.mp3"},
+        {"/music", "*.MP3", "/music\\*.MP3"}, {"/music", "typed name", "/music\\typed name"},
         {"/音樂", "歌.mp3", "/音樂\\歌.mp3"},
     };
     for (const auto& row : table) {

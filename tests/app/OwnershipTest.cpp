@@ -16,8 +16,8 @@ namespace {
 
 struct HeldReference {
     const char* name;
-    std::function<TComponent*()> target;  // what is deleted
-    std::function<const void*()> holder;  // the reference that must let it go
+    std::function<TComponent*()> target; // what is deleted
+    std::function<const void*()> holder; // the reference that must let it go
 };
 
 void PrintTo(const HeldReference& reference, std::ostream* out) { *out << reference.name; }
@@ -42,13 +42,13 @@ TEST_P(Ownership, DeletingTheReferencedComponentClearsTheReference)
     EXPECT_TRUE(reports.empty()) << ::testing::PrintToString(reports);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    References, Ownership,
-    ::testing::Values(HeldReference{"FormMenu", [] { return mainform->MainMenu1; }, [] { return mainform->Menu(); }},
-                      HeldReference{"FormActiveControl", [] { return mainform->MediaPlayer1; },
-                                    [] { return mainform->ActiveControl(); }},
-                      HeldReference{"ApplicationMainForm", [] { return mainform; },
-                                    [] { return Application->MainForm(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(References, Ownership,
+                         ::testing::Values(HeldReference{"FormMenu", [] { return mainform->MainMenu1; },
+                                                         [] { return mainform->Menu(); }},
+                                           HeldReference{"FormActiveControl", [] { return mainform->MediaPlayer1; },
+                                                         [] { return mainform->ActiveControl(); }},
+                                           HeldReference{"ApplicationMainForm", [] { return mainform; },
+                                                         [] { return Application->MainForm(); }}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

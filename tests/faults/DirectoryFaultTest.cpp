@@ -24,10 +24,7 @@ void DoubleClickDirectoryRow(int row) { test_support::DoubleClickRow(*mainform->
 int CurrentDirectoryRow() { return mainform->DirectoryListBox1->DirectoryRow(); }
 
 // What the file list and the label show: the directory the lists stand in.
-std::string Shown()
-{
-    return mainform->FileListBox1->Directory().str();
-}
+std::string Shown() { return mainform->FileListBox1->Directory().str(); }
 
 // Bytes this process has read through read(2) and its kin, from /proc.
 long long BytesRead()

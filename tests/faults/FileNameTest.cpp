@@ -13,8 +13,8 @@ namespace {
 TEST_F(ProgramUnderFault, AnyFileNameListsLoadsAndPlays)
 {
     const std::string names[] = {
-        "caf\xe9 latin-1.mp3",          // not valid UTF-8
-        "\xff\xfe\x80.mp3",             // no character at all
+        "caf\xe9 latin-1.mp3", // not valid UTF-8
+        "\xff\xfe\x80.mp3",    // no character at all
         "first line\nsecond line.mp3",
         "back\\slash.mp3",
         "double \"quoted\".mp3",

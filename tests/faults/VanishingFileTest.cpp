@@ -28,7 +28,12 @@ TEST_F(ProgramUnderFault, AFileChangedBetweenTheListingAndTheDoubleClickIsReport
     const Change changes[] = {
         {"deleted", [](const fs::path& p) { fs::remove(p); }, "does not exist"},
         {"replaced by a text file", [](const fs::path& p) { WriteText(p); }, "not an audio file"},
-        {"replaced by a folder", [](const fs::path& p) { fs::remove(p); fs::create_directory(p); }, "folder"},
+        {"replaced by a folder",
+         [](const fs::path& p) {
+             fs::remove(p);
+             fs::create_directory(p);
+         },
+         "folder"},
         {"truncated to nothing", [](const fs::path& p) { fs::resize_file(p, 0); }, "empty"},
     };
     for (const Change& change : changes) {
@@ -78,21 +83,21 @@ TEST_F(WhilePlaying, AFileCutShortIsReportedWhenPlaybackReachesTheCut)
         {"overwritten with text", [](const fs::path& p) { WriteText(p); }, "changed"},
     };
     for (const Change& change : changes)
-    for (bool wave : {false, true}) {
-        SCOPED_TRACE(std::string(change.what) + (wave ? ", WAV" : ", MP3"));
-        reports_.clear();
-        fs::path song = StartPlaying(4, wave);
-        change.apply(song);
+        for (bool wave : {false, true}) {
+            SCOPED_TRACE(std::string(change.what) + (wave ? ", WAV" : ", MP3"));
+            reports_.clear();
+            fs::path song = StartPlaying(4, wave);
+            change.apply(song);
 
-        ASSERT_TRUE(SpinUntil([&] { return !reports_.empty(); }, 8s)) << "playback ended without a word";
-        std::string report = OnlyReport();
-        EXPECT_NE(report.find(song.string()), std::string::npos) << report;
-        EXPECT_NE(report.find(change.reported), std::string::npos) << report;
-        EXPECT_EQ(Player().Mode(), mpStopped);
-        EXPECT_LE(Player().Position(), Player().Length());
-        EXPECT_TRUE(ButtonsFollowTheMode());
-        fs::remove(song);
-    }
+            ASSERT_TRUE(SpinUntil([&] { return !reports_.empty(); }, 8s)) << "playback ended without a word";
+            std::string report = OnlyReport();
+            EXPECT_NE(report.find(song.string()), std::string::npos) << report;
+            EXPECT_NE(report.find(change.reported), std::string::npos) << report;
+            EXPECT_EQ(Player().Mode(), mpStopped);
+            EXPECT_LE(Player().Position(), Player().Length());
+            EXPECT_TRUE(ButtonsFollowTheMode());
+            fs::remove(song);
+        }
     ExpectStillPlays();
 }
 

@@ -24,13 +24,13 @@ namespace filectrl_tests {
 const vcl::FormClass& Tbrowseform::FormClass() const
 {
     static const vcl::FormClass published = vcl::FormClass("Tbrowseform")
-        .Field("DriveComboBox1", &Tbrowseform::DriveComboBox1)
-        .Field("DirectoryListBox1", &Tbrowseform::DirectoryListBox1)
-        .Field("FileListBox1", &Tbrowseform::FileListBox1)
-        .Field("Edit1", &Tbrowseform::Edit1)
-        .Field("Label1", &Tbrowseform::Label1)
-        .Method("Edit1Change", &Tbrowseform::Edit1Change)
-        .Method("FileListBox1DblClick", &Tbrowseform::FileListBox1DblClick);
+                                                .Field("DriveComboBox1", &Tbrowseform::DriveComboBox1)
+                                                .Field("DirectoryListBox1", &Tbrowseform::DirectoryListBox1)
+                                                .Field("FileListBox1", &Tbrowseform::FileListBox1)
+                                                .Field("Edit1", &Tbrowseform::Edit1)
+                                                .Field("Label1", &Tbrowseform::Label1)
+                                                .Method("Edit1Change", &Tbrowseform::Edit1Change)
+                                                .Method("FileListBox1DblClick", &Tbrowseform::FileListBox1DblClick);
     return published;
 }
 
@@ -67,15 +67,9 @@ std::unique_ptr<Tbrowseform> LoadBrowser()
     return form;
 }
 
-QListView* ViewOf(TControl* list)
-{
-    return qobject_cast<QListView*>(list->Widget());
-}
+QListView* ViewOf(TControl* list) { return qobject_cast<QListView*>(list->Widget()); }
 
-QComboBox* ComboOf(TDriveComboBox* drives)
-{
-    return qobject_cast<QComboBox*>(drives->Widget());
-}
+QComboBox* ComboOf(TDriveComboBox* drives) { return qobject_cast<QComboBox*>(drives->Widget()); }
 
 std::string DisplayedText(TControl* list, int row)
 {

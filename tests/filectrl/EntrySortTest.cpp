@@ -54,17 +54,26 @@ TEST(EntrySort, DirectoriesFirstThenNamesWithoutRegardToCase)
 {
     using K = vcl::EntryKind;
     std::vector<vcl::DirectoryEntry> entries = {
-        {"b.mp3", K::File}, {"Zeta", K::Directory}, {"A.mp3", K::File}, {"alpha", K::Directory},
-        {"a.mp3", K::File}, {"pipe", K::Other}, {"\xe6\xad\x8c.mp3", K::File}, {"_x", K::File},
-        {"Track 0000000001 long name.mp3", K::File}, {"track 0000000001 long Name.mp3", K::File},
-        {"track 0000000001 long name.mp3.bak", K::File}, {"track 0000000001 long.mp3", K::File},
-        {"track 00000000", K::File}, {"track 0000000", K::File},
+        {"b.mp3", K::File},
+        {"Zeta", K::Directory},
+        {"A.mp3", K::File},
+        {"alpha", K::Directory},
+        {"a.mp3", K::File},
+        {"pipe", K::Other},
+        {"\xe6\xad\x8c.mp3", K::File},
+        {"_x", K::File},
+        {"Track 0000000001 long name.mp3", K::File},
+        {"track 0000000001 long Name.mp3", K::File},
+        {"track 0000000001 long name.mp3.bak", K::File},
+        {"track 0000000001 long.mp3", K::File},
+        {"track 00000000", K::File},
+        {"track 0000000", K::File},
     };
-    EXPECT_EQ(Sorted(entries), (std::vector<std::string>{
-                                   "alpha", "Zeta", "_x", "A.mp3", "a.mp3", "b.mp3", "pipe", "track 0000000",
-                                   "track 00000000", "Track 0000000001 long name.mp3",
-                                   "track 0000000001 long Name.mp3", "track 0000000001 long name.mp3.bak",
-                                   "track 0000000001 long.mp3", "\xe6\xad\x8c.mp3"}));
+    EXPECT_EQ(Sorted(entries),
+              (std::vector<std::string>{"alpha", "Zeta", "_x", "A.mp3", "a.mp3", "b.mp3", "pipe", "track 0000000",
+                                        "track 00000000", "Track 0000000001 long name.mp3",
+                                        "track 0000000001 long Name.mp3", "track 0000000001 long name.mp3.bak",
+                                        "track 0000000001 long.mp3", "\xe6\xad\x8c.mp3"}));
 }
 
 TEST(EntrySort, AHugeListingSortedInPartsMatchesTheReference)

@@ -27,7 +27,10 @@ protected:
     }
 
     std::string Path(const std::string& name) const { return JoinPath(tree.path().string(), name); }
-    static std::string JoinPath(const std::string& directory, const std::string& name) { return directory + "/" + name; }
+    static std::string JoinPath(const std::string& directory, const std::string& name)
+    {
+        return directory + "/" + name;
+    }
 
     // Opens `directory` in the directory list and waits for both lists.
     void Browse(const std::string& directory)
@@ -70,7 +73,8 @@ TEST_F(FileListBoxTest, MaskAndFileTypeChooseTheEntries)
     };
     const Case cases[] = {
         {"*.MP3", ftDirectory | ftNormal, {"[album.mp3]", "link.mp3", "LOUD.MP3", "Mixed.Mp3", "ro.mp3", "song.mp3"}},
-        {"*.*", ftDirectory | ftNormal,
+        {"*.*",
+         ftDirectory | ftNormal,
          {"[..]", "[album.mp3]", "[linked]", "[sub]", "link.mp3", "LOUD.MP3", "Mixed.Mp3", "notes.txt", "README",
           "ro.mp3", "song.mp3"}},
         {"*.mp3", ftNormal | ftHidden, {".hidden.mp3", "link.mp3", "LOUD.MP3", "Mixed.Mp3", "ro.mp3", "song.mp3"}},
@@ -107,8 +111,8 @@ TEST_F(FileListBoxTest, OddNamesListAndHandOnTheirExactBytes)
     const std::string dir = Path("dir\xff");
     MakeDir(dir);
     const std::vector<std::string> names = {
-        "bad\xff\xfe.mp3", "two\nlines.mp3", "back\\slash.mp3", "it's \"q\".mp3",
-        "\xe6\xad\x8c\xe6\x9b\xb2.mp3", "with space.mp3"};
+        "bad\xff\xfe.mp3", "two\nlines.mp3", "back\\slash.mp3", "it's \"q\".mp3", "\xe6\xad\x8c\xe6\x9b\xb2.mp3",
+        "with space.mp3"};
     for (const auto& name : names)
         MakeFile(JoinPath(dir, name));
     Browse(dir);

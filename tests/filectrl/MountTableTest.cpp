@@ -58,10 +58,10 @@ TEST(MountTable, ListsRealFileSystemsAndLeavesOutTheSystemsOwn)
     std::vector<std::string> mountPoints;
     for (const auto& drive : vcl::ParseMountInfo(kMountInfo, kLabels))
         mountPoints.push_back(drive.mountPoint);
-    EXPECT_EQ(mountPoints, (std::vector<std::string>{
-                               "/", "/boot/efi", "/home", "/home/anna/remote", "/media/anna/KINGSTON",
-                               "/mnt/nas", "/mnt/odd\\name\nhere", "/mnt/share", "/mnt/usb",
-                               "/run/media/anna/MY STICK", "/srv/music", "/tmp"}));
+    EXPECT_EQ(mountPoints,
+              (std::vector<std::string>{"/", "/boot/efi", "/home", "/home/anna/remote", "/media/anna/KINGSTON",
+                                        "/mnt/nas", "/mnt/odd\\name\nhere", "/mnt/share", "/mnt/usb",
+                                        "/run/media/anna/MY STICK", "/srv/music", "/tmp"}));
 }
 
 TEST(MountTable, KeepsLabelsTypesAndTheLastMountOfAPlace)

@@ -12,8 +12,8 @@ namespace {
 TEST(PathNames, NormalPathResolvesDotsAndSlashesByName)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"/", "/"}, {"/a/b/", "/a/b"}, {"//a//b", "/a/b"}, {"/a/./b", "/a/b"},
-        {"/a/b/..", "/a"}, {"/a/../../b", "/b"}, {"/..", "/"}, {"/a b/\xff", "/a b/\xff"},
+        {"/", "/"},        {"/a/b/", "/a/b"},    {"//a//b", "/a/b"}, {"/a/./b", "/a/b"},
+        {"/a/b/..", "/a"}, {"/a/../../b", "/b"}, {"/..", "/"},       {"/a b/\xff", "/a b/\xff"},
     };
     for (const auto& [path, normal] : cases)
         EXPECT_EQ(vcl::NormalPath(path), normal) << path;

@@ -29,9 +29,9 @@ public:
     const vcl::FormClass& FormClass() const override
     {
         static const vcl::FormClass published = vcl::FormClass("Tcheckform")
-            .Field("Edit1", &Tcheckform::Edit1)
-            .Field("Label1", &Tcheckform::Label1)
-            .Method("Edit1Change", &Tcheckform::Edit1Change);
+                                                    .Field("Edit1", &Tcheckform::Edit1)
+                                                    .Field("Label1", &Tcheckform::Label1)
+                                                    .Method("Edit1Change", &Tcheckform::Edit1Change);
         return published;
     }
 };
@@ -68,7 +68,8 @@ constexpr BadForm kBadForms[] = {
      R"(Form "TCHECKFORM", component "checkform", property "Menu": "Edit1" is not a component of the kind this link needs)"},
     {"a name used twice", "  object Edit1: TEdit", "  object Label1: TLabel\n  end\n  object Edit1: TEdit",
      R"(Form "TCHECKFORM", component "Label1": the name is used twice)"},
-    {"cannot be placed inside", "OnChange = Edit1Change\n", "OnChange = Edit1Change\n    object Label2: TLabel\n    end\n",
+    {"cannot be placed inside", "OnChange = Edit1Change\n",
+     "OnChange = Edit1Change\n    object Label2: TLabel\n    end\n",
      R"(Form "TCHECKFORM", component "Label2": Component "Label2" cannot be placed inside "Edit1")"},
     {"a member no component fills", "Label1: TLabel", "Label2: TLabel",
      R"(Form "TCHECKFORM", component "Label1": the window has a member of this name, but the form has no component to fill it)"},
@@ -87,10 +88,7 @@ std::string LoadError(const std::string& text)
     return "";
 }
 
-TEST(FormLoad, GoodFormLoads)
-{
-    EXPECT_EQ(LoadError(kGoodForm), "");
-}
+TEST(FormLoad, GoodFormLoads) { EXPECT_EQ(LoadError(kGoodForm), ""); }
 
 TEST(FormLoad, BadFormsSayWhereAndWhy)
 {

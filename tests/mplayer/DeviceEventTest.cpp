@@ -126,10 +126,12 @@ TEST_F(MediaPlayerEvents, EventsOfAFileClosedMeanwhileAreDropped)
     const std::string other = Mp3("other.mp3", 2);
     const Case cases[] = {
         {"Close", [](TMediaPlayer& player) { player.Close(); }, 0},
-        {"Open of another file", [&](TMediaPlayer& player) {
+        {"Open of another file",
+         [&](TMediaPlayer& player) {
              player.FileName = other;
              player.Open();
-         }, kWhenStopped},
+         },
+         kWhenStopped},
     };
     const std::string lost = Mp3("lost.mp3", 5);
     for (const Case& c : cases) {

@@ -26,12 +26,12 @@ constexpr TButtonSet kWhenPlaying = ButtonBit(btPause) | ButtonBit(btStop) | But
 
 // Where the position is after a command.
 enum class At {
-    Start,       // 0
-    Moving,      // where it was, and moving on
-    Restarted,   // back near the start, and moving on
-    Held,        // where it was, and staying there
-    End,         // at the length
-    Nowhere,     // nothing open: position and length 0
+    Start,     // 0
+    Moving,    // where it was, and moving on
+    Restarted, // back near the start, and moving on
+    Held,      // where it was, and staying there
+    End,       // at the length
+    Nowhere,   // nothing open: position and length 0
 };
 
 std::string Describe(At at)
@@ -58,9 +58,7 @@ protected:
     {
         std::int64_t now = player.Position();
         switch (at) {
-        case At::Start:
-            EXPECT_EQ(now, 0) << step;
-            break;
+        case At::Start: EXPECT_EQ(now, 0) << step; break;
         case At::Moving:
             EXPECT_GE(now, before) << step;
             EXPECT_TRUE(SpinUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
@@ -110,10 +108,20 @@ TEST_F(MediaPlayerDevice, EachCommandLeavesItsModePositionAndButtons)
         {"Stop", [&] { player.Stop(); }, mpStopped, At::Held, kWhenStopped},
         {"Play after Stop", [&] { player.Play(); }, mpPlaying, At::Moving, kWhenPlaying},
         {"Previous while playing", [&] { player.Previous(); }, mpPlaying, At::Restarted, kWhenPlaying},
-        {"Pause, then Play", [&] { player.Pause(); player.Play(); }, mpPlaying, At::Moving, kWhenPlaying},
+        {"Pause, then Play",
+         [&] {
+             player.Pause();
+             player.Play();
+         },
+         mpPlaying, At::Moving, kWhenPlaying},
         {"Next", [&] { player.Next(); }, mpStopped, At::End, kWhenStopped},
         {"Previous while stopped", [&] { player.Previous(); }, mpStopped, At::Start, kWhenStopped},
-        {"Play at the end", [&] { player.Next(); player.Play(); }, mpPlaying, At::Restarted, kWhenPlaying},
+        {"Play at the end",
+         [&] {
+             player.Next();
+             player.Play();
+         },
+         mpPlaying, At::Restarted, kWhenPlaying},
         {"Open again while playing", [&] { player.Open(); }, mpStopped, At::Start, kWhenStopped},
         {"Close", [&] { player.Close(); }, mpNotReady, At::Nowhere, kNone},
         {"Close again", [&] { player.Close(); }, mpNotReady, At::Nowhere, kNone},
@@ -150,21 +158,25 @@ TEST_F(MediaPlayerDevice, OpenFailuresNameTheFileAndLeaveNothingOpen)
     };
     std::vector<Case> cases = {
         {"a missing file", [&] { return (dir / "not here.mp3").string(); }, "does not exist"},
-        {"a directory", [&] {
+        {"a directory",
+         [&] {
              std::filesystem::create_directory(dir / "folder.mp3");
              return (dir / "folder.mp3").string();
-         }, "folder"},
+         },
+         "folder"},
         {"a text file", [&] { return test_support::MakeTextFile(dir.path(), "notes.mp3").string(); },
          "not an audio file"},
         {"an empty file", [&] { return test_support::MakeZeroBytes(dir.path(), "empty.mp3").string(); }, "empty"},
         {"random bytes", [&] { return test_support::MakeRandomBytes(dir.path(), "noise.mp3", 20000).string(); },
          "not an audio file"},
         {"no file name", [] { return std::string(); }, "No file name"},
-        {"an unreadable file", [&] {
+        {"an unreadable file",
+         [&] {
              std::string path = Mp3("locked.mp3", 1);
              std::filesystem::permissions(path, std::filesystem::perms::none);
              return path;
-         }, "permission denied"},
+         },
+         "permission denied"},
     };
     const std::string good = Mp3("good.mp3", 5);
 
@@ -191,8 +203,10 @@ TEST_F(MediaPlayerDevice, OpenFailuresNameTheFileAndLeaveNothingOpen)
 TEST_F(MediaPlayerDevice, CommandsWithNothingOpenSaySo)
 {
     const std::pair<const char*, std::function<void()>> commands[] = {
-        {"play", [&] { player.Play(); }},        {"pause", [&] { player.Pause(); }},
-        {"stop", [&] { player.Stop(); }},        {"go to the end", [&] { player.Next(); }},
+        {"play", [&] { player.Play(); }},
+        {"pause", [&] { player.Pause(); }},
+        {"stop", [&] { player.Stop(); }},
+        {"go to the end", [&] { player.Next(); }},
         {"go to the start", [&] { player.Previous(); }},
     };
     for (const auto& [name, run] : commands) {

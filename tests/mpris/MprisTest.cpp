@@ -136,14 +136,11 @@ TEST_F(Mpris, EachCommandDoesWhatItsButtonDoesAndNothingWhileTheButtonIsOff)
             break;
         case Lands::MovingOn:
             EXPECT_GE(now, before) << step;
-            EXPECT_TRUE(test_support::SpinUntil([&] { return Player().Position() > now + 200; })) << step << ": not moving";
+            EXPECT_TRUE(test_support::SpinUntil([&] { return Player().Position() > now + 200; }))
+                << step << ": not moving";
             break;
-        case Lands::AtStart:
-            EXPECT_LT(now, 200) << step;
-            break;
-        case Lands::AtEnd:
-            EXPECT_EQ(now, Player().Length()) << step;
-            break;
+        case Lands::AtStart: EXPECT_LT(now, 200) << step; break;
+        case Lands::AtEnd: EXPECT_EQ(now, Player().Length()) << step; break;
         }
         EXPECT_TRUE(Reports().empty()) << step << ": " << (Reports().empty() ? "" : Reports().front());
         Reports().clear();
@@ -224,7 +221,8 @@ TEST_F(Mpris, EveryChangeIsAnnouncedAndNothingElse)
     client.Listen();
     std::string tone = Mp3("tone.mp3");
     Load(tone);
-    ASSERT_TRUE(test_support::SpinUntil([&] { return !client.Changes().empty(); })) << "no announcement of the opened file";
+    ASSERT_TRUE(test_support::SpinUntil([&] { return !client.Changes().empty(); }))
+        << "no announcement of the opened file";
     QVariantMap opened = client.Changes().back().value("Metadata").toMap();
     EXPECT_EQ(opened.value("xesam:title").toString(), "tone.mp3");
 
@@ -251,7 +249,8 @@ TEST_F(Mpris, JumpsOfThePositionAreToldAsSeeks)
     Load(Mp3("tone.mp3"));
     ASSERT_NO_FATAL_FAILURE(Reach(mpPlaying, 1000));
     Command("Previous");
-    ASSERT_TRUE(test_support::SpinUntil([&] { return !client.Seeks().empty(); })) << "Previous while playing told no seek";
+    ASSERT_TRUE(test_support::SpinUntil([&] { return !client.Seeks().empty(); }))
+        << "Previous while playing told no seek";
     EXPECT_LT(client.Seeks().back(), 250'000);
     Command("Next");
     ASSERT_TRUE(test_support::SpinUntil([&] { return client.Seeks().size() == 2; })) << "Next told no seek";

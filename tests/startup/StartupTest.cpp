@@ -85,7 +85,10 @@ TEST(Startup, OnlyThePlayerWindowShowsAndClosingItEndsWithStatusZero)
 
 TEST(Startup, WindowsCarryTheirStoredCaptionsAndGeometry)
 {
-    struct Seen { std::string caption; int left, top, width, height; };
+    struct Seen {
+        std::string caption;
+        int left, top, width, height;
+    };
     std::vector<Seen> seen;
     RunProgram([&] {
         for (TCustomForm* form : std::initializer_list<TCustomForm*>{openform, addform})

@@ -2,7 +2,4 @@
 
 #include "tests/support/GuiTestMain.h"
 
-int main(int argc, char** argv)
-{
-    return test_support::RunGuiTests(argc, argv);
-}
+int main(int argc, char** argv) { return test_support::RunGuiTests(argc, argv); }

@@ -66,7 +66,8 @@ TEST_F(FormconvTest, ABadFormFailsWithItsMessageAndWritesNothing)
     const ToolRun cut = Formconv("bin2text", dir / "cut.bin", dir / "cut.dfm");
     EXPECT_EQ(cut.status, 1);
     EXPECT_NE(cut.output.find("Form \"cut.bin\", the root object: the stream ends inside the object name"),
-              std::string::npos) << cut.output;
+              std::string::npos)
+        << cut.output;
     EXPECT_EQ(Names(dir), (std::set<std::string>{"bad.dfm", "cut.bin"}));
 }
 

@@ -54,8 +54,7 @@ Pixels IcoPixels(const ByteVector& ico)
             const int index = x % 2 ? pair & 15 : pair >> 4;
             const bool transparent = ico.at(mask + row * 4 + x / 8) >> (7 - x % 8) & 1;
             const std::size_t p = palette + 4 * index;
-            pixels.rgba[y * 32 + x] = transparent ? 0
-                : (ico[p + 2] << 24 | ico[p + 1] << 16 | ico[p] << 8 | 0xFFu);
+            pixels.rgba[y * 32 + x] = transparent ? 0 : (ico[p + 2] << 24 | ico[p + 1] << 16 | ico[p] << 8 | 0xFFu);
         }
     }
     return pixels;
@@ -118,8 +117,8 @@ Pixels PngPixels(const ByteVector& png, int scale = 1)
         EXPECT_EQ(raw.at(y * row), 0) << "filter of row " << y;
         for (std::uint32_t x = 0; x < side; ++x) {
             const std::size_t p = y * row + 1 + x * 4;
-            const std::uint32_t rgba = raw.at(p + 3) == 0 ? 0
-                : (raw.at(p) << 24 | raw.at(p + 1) << 16 | raw.at(p + 2) << 8 | raw.at(p + 3));
+            const std::uint32_t rgba =
+                raw.at(p + 3) == 0 ? 0 : (raw.at(p) << 24 | raw.at(p + 1) << 16 | raw.at(p + 2) << 8 | raw.at(p + 3));
             std::uint32_t& square = pixels.rgba[y / scale * 32 + x / scale];
             if (x % scale == 0 && y % scale == 0)
                 square = rgba;

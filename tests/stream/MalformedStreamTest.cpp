@@ -64,9 +64,11 @@ const MalformedCase MalformedTable[] = {
     {"'TPF0' 02 'TA' 01 'A' 01 'C' 0E 01 00 01 01 'W' 16 00 00 00 00 00",
      "property \"C[1].W\": unknown value tag 0x16"},
     {"'TPF0' 02 'TA' 01 'A' 01 'L' 01 02 01 06", "property \"L\": the stream ends inside a string value"},
-    {"'TPF0' 02 'TA' 01 'A' 00 02 'TB' 01 'B' 01 'X' 04 00", "component \"B\", property \"X\": the stream ends inside an Int32 value"},
+    {"'TPF0' 02 'TA' 01 'A' 00 02 'TB' 01 'B' 01 'X' 04 00",
+     "component \"B\", property \"X\": the stream ends inside an Int32 value"},
     {"'TPF0' 02 'TA' 01 'A' 00 02 'TB'", "a child of component \"A\": the stream ends inside the object name"},
-    {"'TPF0' 02 'TA' 00 01 'X' 05 00", "an unnamed component of class \"TA\", property \"X\": the stream ends inside an Extended value"},
+    {"'TPF0' 02 'TA' 00 01 'X' 05 00",
+     "an unnamed component of class \"TA\", property \"X\": the stream ends inside an Extended value"},
 };
 
 TEST(MalformedStream, EachDamageIsAnErrorThatSaysWhereAndWhat)

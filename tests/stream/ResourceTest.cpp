@@ -89,7 +89,8 @@ TEST(Resources, ANameEmbeddedTwiceIsAnErrorNotAGuess)
         vcl::FindResource("TWICE");
         FAIL() << "no error for a name embedded twice";
     } catch (const Exception& error) {
-        EXPECT_STREQ(error.what(), "Resource \"TWICE\" is embedded twice in the program; each name must be embedded once");
+        EXPECT_STREQ(error.what(),
+                     "Resource \"TWICE\" is embedded twice in the program; each name must be embedded once");
     }
 }
 

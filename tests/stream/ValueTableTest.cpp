@@ -23,8 +23,7 @@ void PrintTo(const ValueCase& c, std::ostream* out) { *out << c.text; }
 std::string LongStringText()
 {
     const std::string piece = "'" + std::string(62, 'x') + "'";
-    return "V =\n    " + piece + " +\n    " + piece + " +\n    " + piece + " +\n    " + piece
-        + " +\n    'xxxxxxxx'";
+    return "V =\n    " + piece + " +\n    " + piece + " +\n    " + piece + " +\n    " + piece + " +\n    'xxxxxxxx'";
 }
 
 std::string LongStringBytes() { return "01 'V' 0C 00 01 00 00 '" + std::string(256, 'x') + "'"; }
@@ -151,8 +150,10 @@ const ObjectCase ObjectCases[] = {
     {"WithPosition", "object A: TA [3]\nend\n", "'TPF0' F2 02 03 02 'TA' 01 'A' 00 00"},
     {"InheritedPositionOver255", "inherited A: TA [300]\nend\n", "'TPF0' F3 03 2C 01 02 'TA' 01 'A' 00 00"},
     {"Nested",
-     "object A: TA\n  X = 1\n  object B: TB\n    object C: TC\n      Y = 2\n    end\n  end\n  object D: TD\n  end\nend\n",
-     "'TPF0' 02 'TA' 01 'A' 01 'X' 02 01 00 02 'TB' 01 'B' 00 02 'TC' 01 'C' 01 'Y' 02 02 00 00 00 02 'TD' 01 'D' 00 00 00"},
+     "object A: TA\n  X = 1\n  object B: TB\n    object C: TC\n      Y = 2\n    end\n  end\n  object D: TD\n  "
+     "end\nend\n",
+     "'TPF0' 02 'TA' 01 'A' 01 'X' 02 01 00 02 'TB' 01 'B' 00 02 'TC' 01 'C' 01 'Y' 02 02 00 00 00 02 'TD' 01 'D' 00 "
+     "00 00"},
 };
 
 class ObjectTable : public testing::TestWithParam<ObjectCase> {};
@@ -193,7 +194,8 @@ TEST(CanonicalWriting, ValidButLargerEncodingsAreReadAndWrittenInTheSmallestForm
 
 TEST(CanonicalWriting, ReadingKeepsTheValueOfEachTag)
 {
-    const Object form = ReadBinary(Bytes("'TPF0' 02 'TA' 01 'A' 01 'V' 03 FE 00 01 'W' 12 01 00 00 00 8B 95 00 00"), "CASE");
+    const Object form =
+        ReadBinary(Bytes("'TPF0' 02 'TA' 01 'A' 01 'V' 03 FE 00 01 'W' 12 01 00 00 00 8B 95 00 00"), "CASE");
     ASSERT_EQ(form.properties.size(), 2u);
     EXPECT_EQ(form.properties[0].value.type, ValueType::Int16);
     EXPECT_EQ(form.properties[0].value.integer, 254);
@@ -204,8 +206,7 @@ TEST(CanonicalWriting, ReadingKeepsTheValueOfEachTag)
 TEST(CanonicalWriting, TextInAnotherSpellingReadsToTheSameBytes)
 {
     const std::string loose = "\xEF\xBB\xBFobject A: TA\r\n\tV = 'a' +\r\n 'b'\r\n  W = 1.50\r\n  S = [ x ,y ]\r\nend";
-    EXPECT_EQ(WriteText(ParseText(loose, "loose.dfm")),
-              "object A: TA\n  V = 'ab'\n  W = 1.5\n  S = [x, y]\nend\n");
+    EXPECT_EQ(WriteText(ParseText(loose, "loose.dfm")), "object A: TA\n  V = 'ab'\n  W = 1.5\n  S = [x, y]\nend\n");
 }
 
 TEST(CanonicalWriting, NullInAListOrALongNameIsRefusedByTheWriter)

@@ -15,10 +15,7 @@
 namespace {
 
 // The form's name for messages about a binary file: its file name without folders.
-std::string FormName(const std::string& path)
-{
-    return std::filesystem::path(path).filename().string();
-}
+std::string FormName(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 
 std::string Convert(const std::string& mode, const std::string& input)
 {

@@ -6,15 +6,23 @@ constexpr int Size = IndexedImage::Size;
 constexpr std::uint32_t DirectorySize = 6 + 16;
 constexpr std::uint32_t HeaderSize = 40;
 constexpr std::uint32_t PaletteSize = 16 * 4;
-constexpr std::uint32_t ColourRowBytes = Size / 2;          // two pixels a byte; already a multiple of 4
+constexpr std::uint32_t ColourRowBytes = Size / 2;             // two pixels a byte; already a multiple of 4
 constexpr std::uint32_t MaskRowBytes = (Size / 8 + 3) / 4 * 4; // rows padded to 32 bits
 constexpr std::uint32_t PixelBytes = Size * ColourRowBytes + Size * MaskRowBytes;
 
 class Bytes {
 public:
     void U8(std::uint32_t v) { out_.push_back(static_cast<std::uint8_t>(v)); }
-    void U16(std::uint32_t v) { U8(v); U8(v >> 8); }
-    void U32(std::uint32_t v) { U16(v); U16(v >> 16); }
+    void U16(std::uint32_t v)
+    {
+        U8(v);
+        U8(v >> 8);
+    }
+    void U32(std::uint32_t v)
+    {
+        U16(v);
+        U16(v >> 16);
+    }
     std::vector<std::uint8_t> Take() { return std::move(out_); }
 
 private:

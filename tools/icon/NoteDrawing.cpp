@@ -6,15 +6,27 @@ namespace {
 
 // The sixteen colours of the classic 4-bit display palette.
 constexpr std::array<Rgb, 16> Palette{{
-    {0x00, 0x00, 0x00}, {0x80, 0x00, 0x00}, {0x00, 0x80, 0x00}, {0x80, 0x80, 0x00},
-    {0x00, 0x00, 0x80}, {0x80, 0x00, 0x80}, {0x00, 0x80, 0x80}, {0xC0, 0xC0, 0xC0},
-    {0x80, 0x80, 0x80}, {0xFF, 0x00, 0x00}, {0x00, 0xFF, 0x00}, {0xFF, 0xFF, 0x00},
-    {0x00, 0x00, 0xFF}, {0xFF, 0x00, 0xFF}, {0x00, 0xFF, 0xFF}, {0xFF, 0xFF, 0xFF},
+    {0x00, 0x00, 0x00},
+    {0x80, 0x00, 0x00},
+    {0x00, 0x80, 0x00},
+    {0x80, 0x80, 0x00},
+    {0x00, 0x00, 0x80},
+    {0x80, 0x00, 0x80},
+    {0x00, 0x80, 0x80},
+    {0xC0, 0xC0, 0xC0},
+    {0x80, 0x80, 0x80},
+    {0xFF, 0x00, 0x00},
+    {0x00, 0xFF, 0x00},
+    {0xFF, 0xFF, 0x00},
+    {0x00, 0x00, 0xFF},
+    {0xFF, 0x00, 0xFF},
+    {0x00, 0xFF, 0xFF},
+    {0xFF, 0xFF, 0xFF},
 }};
 
-constexpr std::uint8_t Outline = 0;  // black
-constexpr std::uint8_t Body = 12;    // blue
-constexpr std::uint8_t Shine = 14;   // aqua
+constexpr std::uint8_t Outline = 0; // black
+constexpr std::uint8_t Body = 12;   // blue
+constexpr std::uint8_t Shine = 14;  // aqua
 
 struct Head {
     double cx, cy;
@@ -29,8 +41,10 @@ bool InHead(const Head& head, double x, double y, double* u = nullptr, double* v
     const double dx = x - head.cx, dy = y - head.cy;
     const double along = (dx * std::cos(Tilt) + dy * std::sin(Tilt)) / 5.2;
     const double across = (-dx * std::sin(Tilt) + dy * std::cos(Tilt)) / 3.6;
-    if (u) *u = along;
-    if (v) *v = across;
+    if (u)
+        *u = along;
+    if (v)
+        *v = across;
     return along * along + across * across <= 1.0;
 }
 
@@ -51,8 +65,8 @@ bool InBeam(double x, double y)
 
 bool InNote(double x, double y)
 {
-    return InHead(Heads[0], x, y) || InHead(Heads[1], x, y) || InStem(x, y, 11.8, 5.5, 25.5)
-        || InStem(x, y, 26.8, 2.5, 22.5) || InBeam(x, y);
+    return InHead(Heads[0], x, y) || InHead(Heads[1], x, y) || InStem(x, y, 11.8, 5.5, 25.5) ||
+           InStem(x, y, 26.8, 2.5, 22.5) || InBeam(x, y);
 }
 
 bool InNotePixel(int x, int y)

@@ -41,10 +41,7 @@ bool PlayGlyph(const unsigned char* p)
     return green || dimmed;
 }
 
-bool TextDark(const unsigned char* p)
-{
-    return p[0] * 299 + p[1] * 587 + p[2] * 114 < 110 * 1000;
-}
+bool TextDark(const unsigned char* p) { return p[0] * 299 + p[1] * 587 + p[2] * 114 < 110 * 1000; }
 
 // Centre of the Play glyph: the first run of rows holding its colour in the
 // top band where the bar lives, right of the menu captions and the drive

@@ -67,7 +67,8 @@ int main(int argc, char** argv)
     for (std::size_t f = 0; f < frames; ++f)
         loud += Loud(&samples[f * channels], channels);
     const std::size_t from = argc == 5 ? std::strtoull(argv[4], nullptr, 10) : 0;
-    std::printf("frames=%zu loud=%zu freq=%.0f onset=%.0f\n", frames, loud, RecentFrequency(samples, frames, channels, rate),
+    std::printf("frames=%zu loud=%zu freq=%.0f onset=%.0f\n", frames, loud,
+                RecentFrequency(samples, frames, channels, rate),
                 OnsetFrequency(samples, frames, channels, rate, from));
     return 0;
 }

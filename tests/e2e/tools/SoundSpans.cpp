@@ -41,7 +41,6 @@ std::vector<Span> FindSpans(const std::vector<std::int16_t>& samples, int rate, 
     return spans;
 }
 
-
 void PrintTones(const std::vector<std::int16_t>& samples, const Span& span, int rate, int channels)
 {
     const auto window = static_cast<std::size_t>(rate / 10);
