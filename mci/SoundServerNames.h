@@ -13,7 +13,4 @@ struct SoundServerNames {
 // must live for the rest of the run; until then the server is given empty names.
 void ShowToSoundServerAs(const SoundServerNames& names) noexcept;
 
-// What ShowToSoundServerAs was given, handed to the outputs' module as it loads.
-const SoundServerNames& NamesShownToSoundServer() noexcept;
-
 } // namespace mci

@@ -17,14 +17,16 @@ inline constexpr int kOutputModuleVersion = 1;
 
 inline constexpr const char* kOutputModuleEntry = "tolvar_output_drivers";
 
+// The version comes first and is read before anything else of it.
 struct OutputModuleTable {
     int version;
     const OutputDriver* drivers;
     std::size_t count;
+    // How the sound server is to list the player's streams, as the start-up
+    // gave them; called once, before any driver is made.
+    void (*name_clients)(const SoundServerNames& names) noexcept;
 };
 
 } // namespace mci
 
-// `names`: how the sound server is to list the player's streams, as the
-// start-up gave them; they live for the rest of the run.
-extern "C" const mci::OutputModuleTable* tolvar_output_drivers(const mci::SoundServerNames* names);
+extern "C" const mci::OutputModuleTable* tolvar_output_drivers();

@@ -24,14 +24,10 @@ constexpr std::array kDrivers{
     OutputDriver{"sdl", &SdlHasAudioDriver, &Make<SdlOutputFactory>},
 };
 
-constexpr OutputModuleTable kTable{kOutputModuleVersion, kDrivers.data(), kDrivers.size()};
+constexpr OutputModuleTable kTable{kOutputModuleVersion, kDrivers.data(), kDrivers.size(), &NameSoundServerClients};
 
 } // namespace
 
 } // namespace mci
 
-extern "C" const mci::OutputModuleTable* tolvar_output_drivers(const mci::SoundServerNames* names)
-{
-    mci::NameSoundServerClients(*names);
-    return &mci::kTable;
-}
+extern "C" const mci::OutputModuleTable* tolvar_output_drivers() { return &mci::kTable; }

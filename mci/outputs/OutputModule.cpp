@@ -12,6 +12,9 @@
 namespace mci {
 namespace {
 
+// Kept here for the module, which takes them as it loads.
+SoundServerNames shown;
+
 std::string LastLoadError()
 {
     const char* reason = dlerror();
@@ -32,12 +35,15 @@ OutputModule::OutputModule(const std::filesystem::path& file)
     const auto entry = reinterpret_cast<Entry>(dlsym(handle_.get(), kOutputModuleEntry));
     if (!entry)
         throw Error(ErrorKind::NoOutput, msg::OutputModuleCannotLoad(file.string(), LastLoadError()));
-    const OutputModuleTable* table = entry(&NamesShownToSoundServer());
+    const OutputModuleTable* table = entry();
     if (table->version != kOutputModuleVersion)
         throw Error(ErrorKind::NoOutput,
                     msg::OutputModuleOtherVersion(file.string(), table->version, kOutputModuleVersion));
+    table->name_clients(shown);
     drivers_ = std::span(table->drivers, table->count);
 }
+
+void ShowToSoundServerAs(const SoundServerNames& names) noexcept { shown = names; }
 
 void OutputModule::Unload::operator()(void* handle) const noexcept { dlclose(handle); }
 

@@ -41,7 +41,7 @@ private:
     std::unique_ptr<Output> OpenFirst(const Format& format, PcmSource& source, std::stop_token cancel);
 
     std::optional<std::string> setting_;    // the variable's value, where it is set and not empty
-    bool table_taken_ = false;           // Choose has run: drivers_ and refusal_ hold its answer
+    bool table_taken_ = false;              // Choose has run: drivers_ and refusal_ hold its answer
     std::span<const OutputDriver> drivers_; // walked in order: the table, or the one driver named
     bool named_ = false;                    // the variable named the one driver in drivers_
     std::optional<std::string> refusal_;    // the variable names no driver: why none is tried

@@ -14,7 +14,8 @@ namespace mci {
 struct SoundServerNames;
 
 // How the server lists the connections made from now on (mci/SoundServerNames.h).
-// Called as the module is loaded, before any connection is made.
+// Called as the module is loaded, before any connection is made; the texts
+// live for the rest of the run.
 void NameSoundServerClients(const SoundServerNames& names) noexcept;
 
 // A server on this machine answers within milliseconds; one that has not

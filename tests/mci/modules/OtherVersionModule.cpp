@@ -5,8 +5,8 @@
 
 namespace {
 
-constexpr mci::OutputModuleTable kTable{mci::kOutputModuleVersion + 1, nullptr, 0};
+constexpr mci::OutputModuleTable kTable{mci::kOutputModuleVersion + 1, nullptr, 0, nullptr};
 
 } // namespace
 
-extern "C" const mci::OutputModuleTable* tolvar_output_drivers(const mci::SoundServerNames*) { return &kTable; }
+extern "C" const mci::OutputModuleTable* tolvar_output_drivers() { return &kTable; }
