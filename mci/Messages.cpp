@@ -162,6 +162,25 @@ std::string SoundServerNotAnswering(int seconds)
            std::to_string(seconds) + " seconds. Restart the sound server, or log out and in again, then press Play.";
 }
 
+std::string OutputModuleCannotLoad(const std::string& file, const std::string& cause)
+{
+    return "No audio output available: the sound outputs' module " + file + " cannot be loaded (" + cause +
+           "). Reinstall the player.";
+}
+
+std::string OutputModuleOtherVersion(const std::string& file, int version, int wanted)
+{
+    return "No audio output available: the sound outputs' module " + file + " is of version " +
+           std::to_string(version) + ", and this player needs version " + std::to_string(wanted) +
+           ". Reinstall the player.";
+}
+
+std::string ProgramNotFound(const std::string& link, const std::string& cause)
+{
+    return "No audio output available: the player cannot tell where its own file is (" + link + ": " + cause +
+           "), and so where its sound outputs' module is.";
+}
+
 std::string UnknownSoundOutput(const std::string& variable, const std::string& value, const std::string& names)
 {
     return "No audio output available: " + variable + " is set to \"" + value +

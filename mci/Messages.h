@@ -67,6 +67,12 @@ std::string SoundDeviceLost();
 std::string SoundServerStopped(int seconds);
 // The server is there (its socket takes a connection) but does not answer.
 std::string SoundServerNotAnswering(int seconds);
+// The sound outputs' module `file` could not be loaded: `cause` is the dynamic loader's reason.
+std::string OutputModuleCannotLoad(const std::string& file, const std::string& cause);
+// The module `file` hands over its drivers in the layout `version`, not the `wanted` one.
+std::string OutputModuleOtherVersion(const std::string& file, int version, int wanted);
+// The running executable's path, beside which the module lies, cannot be read from `link`.
+std::string ProgramNotFound(const std::string& link, const std::string& cause);
 // The environment variable `variable` names `value`, none of the outputs `names` gives.
 std::string UnknownSoundOutput(const std::string& variable, const std::string& value, const std::string& names);
 // Only the output `name` was tried, as `variable` asks, and it failed for `cause` (its own whole message).

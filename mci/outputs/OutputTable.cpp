@@ -1,70 +1,63 @@
 #include "mci/outputs/OutputTable.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
-#include "mci/outputs/pulse/PulseOutput.h"
-#include "mci/outputs/sdl/SdlOutput.h"
+#include "mci/outputs/OutputModule.h"
 
 namespace mci {
 namespace {
-
-template <class Factory>
-std::unique_ptr<OutputFactory> Make()
-{
-    return std::make_unique<Factory>();
-}
-
-constexpr std::array kDrivers{
-    // Asking a server first whether it is there would wait on it twice; Open
-    // tells one that is not there (try the next) from one that does not answer.
-    OutputDriver{"pulse", nullptr, &Make<PulseOutputFactory>},
-    OutputDriver{"sdl", &SdlHasAudioDriver, &Make<SdlOutputFactory>},
-};
 
 // Names the one driver to use; unset or empty, the table is walked.
 constexpr const char* kOutputVariable = "TOLVAR_AUDIO_OUTPUT";
 
 // "\"pulse\" or \"sdl\"": the names the variable takes, for a message.
-std::string DriverNames()
+std::string DriverNames(std::span<const OutputDriver> table)
 {
     std::string names;
-    for (std::size_t i = 0; i < kDrivers.size(); ++i) {
+    for (std::size_t i = 0; i < table.size(); ++i) {
         if (i > 0)
-            names += i + 1 == kDrivers.size() ? " or " : ", ";
-        names += "\"" + std::string(kDrivers[i].name) + "\"";
+            names += i + 1 == table.size() ? " or " : ", ";
+        names += "\"" + std::string(table[i].name) + "\"";
     }
     return names;
 }
 
 } // namespace
 
-std::span<const OutputDriver> OutputDrivers() { return kDrivers; }
-
-SystemOutputFactory::SystemOutputFactory() : drivers_(kDrivers)
+SystemOutputFactory::SystemOutputFactory()
 {
     const char* setting = std::getenv(kOutputVariable);
-    if (!setting || !*setting)
+    if (setting && *setting)
+        setting_ = setting;
+}
+
+SystemOutputFactory::~SystemOutputFactory() = default;
+
+void SystemOutputFactory::Choose(std::span<const OutputDriver> table)
+{
+    table_taken_ = true;
+    drivers_ = table;
+    if (!setting_)
         return;
-    const auto named = std::find_if(kDrivers.begin(), kDrivers.end(),
-                                    [&](const OutputDriver& driver) { return driver.name == setting; });
-    if (named == kDrivers.end()) {
-        refusal_ = msg::UnknownSoundOutput(kOutputVariable, setting, DriverNames());
+    const auto named = std::find_if(table.begin(), table.end(),
+                                    [&](const OutputDriver& driver) { return driver.name == *setting_; });
+    if (named == table.end()) {
+        refusal_ = msg::UnknownSoundOutput(kOutputVariable, *setting_, DriverNames(table));
         return;
     }
     drivers_ = std::span(named, 1);
     named_ = true;
 }
 
-SystemOutputFactory::~SystemOutputFactory() = default;
-
 std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token cancel)
 {
+    if (!table_taken_)
+        Choose(LoadedOutputDrivers());
     if (refusal_)
         throw Error(ErrorKind::NoOutput, *refusal_);
     if (!named_)

@@ -4,29 +4,24 @@
 #include <optional>
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "mci/Output.h"
+#include "mci/outputs/OutputDriver.h"
 
 namespace mci {
-
-// One way to reach the speakers: its name, a quick question whether it can be
-// used here at all (none: its Open finds out), and how to make its outputs.
-struct OutputDriver {
-    std::string_view name;
-    bool (*available)();
-    std::unique_ptr<OutputFactory> (*make)();
-};
-
-// The drivers, best first: the desktop's sound server, then SDL (ALSA where
-// no server runs).
-std::span<const OutputDriver> OutputDrivers();
 
 // The system's sound output: the first driver, in the table's order, that is
 // available and opens. Once one has worked it is kept; when it cannot open any
 // more (its server went away), the table is walked again. A sound server that
 // is there but does not answer ends the walk (Error OutputNotAnswering): the
 // drivers after it would reach the same server and hang on it.
+//
+// The drivers, and libpulse and SDL with them, are in the outputs' module
+// (OutputModule.h), loaded by the first Open of any factory in the process:
+// on the thread that opens the first output, the playback thread, so neither
+// start-up nor the GUI thread waits on it. A module that is missing or does
+// not load fails that Open (NoOutput, naming the file and why), and the next
+// Open tries it again.
 //
 // TOLVAR_AUDIO_OUTPUT, read once when the factory is made, may name one
 // driver ("pulse", "sdl"), for a user whose sound server misbehaves: then only
@@ -41,8 +36,12 @@ public:
     std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
 
 private:
+    // Takes the module's table, or the one driver of it the variable names.
+    void Choose(std::span<const OutputDriver> table);
     std::unique_ptr<Output> OpenFirst(const Format& format, PcmSource& source, std::stop_token cancel);
 
+    std::optional<std::string> setting_;    // the variable's value, where it is set and not empty
+    bool table_taken_ = false;              // Choose has run: drivers_ and refusal_ hold its answer
     std::span<const OutputDriver> drivers_; // walked in order: the table, or the one driver named
     bool named_ = false;                    // the variable named the one driver in drivers_
     std::optional<std::string> refusal_;    // the variable names no driver: why none is tried

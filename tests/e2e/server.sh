@@ -31,6 +31,10 @@ click_at() {
 
 click_at played $BTN_PLAY
 sleep 0.6
+# The server lists the stream by the names the start-up gave, which the
+# outputs' module takes when the first Play loads it.
+stream_names=$(x pactl list sink-inputs 2>/dev/null | grep -oE 'application\.(name|icon_name) = "[^"]*"' | tr '\n' ' ')
+expect_eq "the stream's names on the server" 'application.name = "Tolvar MP3" application.icon_name = "tolvar-mp3" ' "$stream_names"
 click_at paused $BTN_PAUSE
 wait_for 3 "one corked stream while paused" streams_are "corked "
 sleep 1

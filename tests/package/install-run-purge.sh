@@ -47,8 +47,15 @@ version=$(sed -n 's/^project([a-z_0-9]* VERSION \([0-9.]*\).*/\1/p' "$root/CMake
 for file in /usr/bin/tolvar-mp3 \
     "/usr/share/applications/$DESKTOP_ID.desktop" "/usr/share/metainfo/$DESKTOP_ID.metainfo.xml" \
     /usr/share/icons/hicolor/32x32/apps/tolvar-mp3.png /usr/share/icons/hicolor/128x128/apps/tolvar-mp3.png \
-    /usr/share/man/man1/tolvar-mp3.1.gz /usr/share/doc/tolvar-mp3/copyright /usr/share/doc/tolvar-mp3/changelog.gz; do
+    /usr/share/man/man1/tolvar-mp3.1.gz /usr/share/doc/tolvar-mp3/copyright /usr/share/doc/tolvar-mp3/changelog.gz \
+    /usr/lib/tolvar-mp3/outputs.so; do
     grep -qxF "$file" "$work/files" && [ -f "$file" ] || problem "the package does not install $file"
+done
+# The player links no sound library: they come with the outputs' module, so
+# its dependencies are the package's only if dh_shlibdeps read the module.
+depends=$(dpkg-query -W -f='${Depends}' "$PACKAGE")
+for library in libpulse0 libsdl2-2.0-0; do
+    grep -qE "(^|, )$library( |,|$)" <<<"$depends" || problem "the package does not depend on $library: $depends"
 done
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "/usr/share/metainfo/$DESKTOP_ID.metainfo.xml" | head -n 1)
 [ "$release" = "$version" ] || problem "the AppStream component's newest release is '$release', not $version"

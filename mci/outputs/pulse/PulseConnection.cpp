@@ -67,7 +67,7 @@ pa_context* NewContext(pa_threaded_mainloop* loop)
 
 } // namespace
 
-void ShowToSoundServerAs(const SoundServerNames& names) noexcept { client = names; }
+void NameSoundServerClients(const SoundServerNames& names) noexcept { client = names; }
 
 void PulseConnection::FreeLoop::operator()(pa_threaded_mainloop* loop) const { pa_threaded_mainloop_free(loop); }
 
