@@ -6,7 +6,7 @@
 #include "mci/Messages.h"
 #include "mci/outputs/OutputTable.h"
 #include "mci/playback/Session.h"
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 
 namespace mci {
 namespace {

@@ -16,7 +16,7 @@
 #include "DecoderExercise.h"
 #include "PlayerExercise.h"
 #include "mci/Error.h"
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <random>
 
 #include "mci/Error.h"
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"

@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/MpegFrames.h"
@@ -133,13 +133,11 @@ TEST(Length, OfAnOpusStreamCutShortIsCountedByAScan)
 TEST(Length, PositionsTakenBeforeTheScanEndsStayWhereTheyWereAsked)
 {
     ts::TempDir dir;
-    const auto flac =
-        ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
+    const auto flac = ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
     const auto lengthless = ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac");
     for (const bool to_end : {false, true}) {
         SCOPED_TRACE(to_end ? "Next" : "Next, then Prev");
-        mci::Player player(nullptr,
-                           std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
+        mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
         player.Open(lengthless.string());
         player.SeekToEnd();
         if (!to_end)
@@ -155,8 +153,7 @@ TEST(Length, PositionsTakenBeforeTheScanEndsStayWhereTheyWereAsked)
 TEST(Length, StillBeingCountedBoundsNothing)
 {
     ts::TempDir dir;
-    const auto flac =
-        ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
+    const auto flac = ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
     const auto lengthless = ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac");
     MemoryRig rig({.speed = 4.0});
     rig.player.Open(lengthless.string());

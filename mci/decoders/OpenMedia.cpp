@@ -1,4 +1,4 @@
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "mci/Error.h"
 #include "mci/Messages.h"
 #include "mci/probe/ContainerProbe.h"
-#include "mci/probe/DecoderTable.h"
+#include "mci/decoders/DecoderTable.h"
 #include "mci/probe/Magic.h"
 #include "mci/probe/ProbedFile.h"
 
