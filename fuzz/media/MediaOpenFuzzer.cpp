@@ -58,8 +58,8 @@ bool DriveTheDecoder(const std::string& path)
     } catch (const mci::Error&) {
         return false;
     }
-    if (media.device.empty() || !media.decoder)
-        fuzz::Fault("OpenMedia returned without a device");
+    if (media.decoder_name.empty() || !media.decoder)
+        fuzz::Fault("OpenMedia returned without a decoder");
     try {
         fuzz::ExerciseDecoder(*media.decoder);
     } catch (const mci::Error&) {

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <variant>
 
+#include "mci/decoders/OpenMedia.h"
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
@@ -18,7 +19,7 @@ using Kind = mci::ErrorKind;
 namespace ts = test_support;
 
 struct Decoded {
-    std::string device; // the decoder table's name
+    std::string decoder; // the decoder table's name
 };
 
 struct Fails {
@@ -168,9 +169,9 @@ std::vector<Case> Cases()
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class DeviceChoice : public testing::TestWithParam<Case> {};
+class DecoderChoice : public testing::TestWithParam<Case> {};
 
-TEST_P(DeviceChoice, IsDecidedByTheBytes)
+TEST_P(DecoderChoice, IsDecidedByTheBytes)
 {
     const Case& c = GetParam();
     ts::TempDir dir;
@@ -178,9 +179,9 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
     mci::Player player;
     if (const auto* decoded = std::get_if<Decoded>(&c.expected)) {
         ASSERT_NO_THROW(player.Open(path));
-        EXPECT_EQ(player.DeviceName(), decoded->device);
         EXPECT_EQ(player.CurrentMode(), mci::Mode::Stopped);
         EXPECT_GT(player.LengthMs(), 0);
+        EXPECT_EQ(mci::OpenMedia(path).decoder_name, decoded->decoder);
         return;
     }
     const Fails& fails = std::get<Fails>(c.expected);
@@ -196,14 +197,13 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
         }
     }
     EXPECT_EQ(player.CurrentMode(), mci::Mode::NotReady);
-    EXPECT_EQ(player.DeviceName(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DeviceChoice, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Fixtures, DecoderChoice, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 // Root reads every file, so as root the test runs again as nobody.
-TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission)
+TEST(DecoderChoiceAsUser, UnreadableFileIsNoPermission)
 {
     if (ts::RanAsNobody())
         return;
