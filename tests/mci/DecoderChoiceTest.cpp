@@ -16,6 +16,7 @@
 namespace {
 
 using Kind = mci::ErrorKind;
+using mci_test::NamesFileOnceFirst;
 namespace ts = test_support;
 
 struct Decoded {
@@ -190,10 +191,11 @@ TEST_P(DecoderChoice, IsDecidedByTheBytes)
         FAIL() << "opened " << path;
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.Kind(), fails.kind) << e.what();
-        EXPECT_EQ(e.Path(), path) << "not about the file asked for: " << e.what();
         EXPECT_NE(std::string(e.what()).find(fails.text), std::string::npos) << e.what();
-        if (!path.empty()) {
-            EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0u) << "names the file first: " << e.what();
+        if (path.empty()) {
+            EXPECT_EQ(std::string_view(e.what()), e.Cause()) << "names a file: " << e.what();
+        } else {
+            EXPECT_TRUE(NamesFileOnceFirst(e.what(), path)) << "not about the file asked for, once: " << e.what();
         }
     }
     EXPECT_EQ(player.CurrentMode(), mci::Mode::NotReady);
@@ -216,9 +218,8 @@ TEST(DecoderChoiceAsUser, UnreadableFileIsNoPermission)
         ADD_FAILURE() << "an unreadable file opened";
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.Kind(), Kind::NoPermission) << e.what();
-        EXPECT_EQ(e.Path(), path) << e.what();
         EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_TRUE(NamesFileOnceFirst(e.what(), path)) << e.what();
     }
 }
 
