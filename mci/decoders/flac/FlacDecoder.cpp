@@ -1,8 +1,9 @@
 #include "mci/decoders/flac/FlacDecoder.h"
 
-#include <vector>
+#include <span>
 
 #include "mci/Messages.h"
+#include "mci/decoders/CountFrames.h"
 
 namespace mci {
 
@@ -44,15 +45,9 @@ std::optional<std::int64_t> FlacDecoder::ScanLength(std::stop_token stop) const
     if (total_ > 0)
         return total_;
     FlacStream scan(file_, audio_);
-    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scan.Channels()));
-    std::int64_t frames = 0;
-    while (!stop.stop_requested()) {
-        const std::size_t got = scan.Read(block);
-        if (got == 0)
-            return frames;
-        frames += static_cast<std::int64_t>(got);
-    }
-    return std::nullopt;
+    return CountFrames(
+        scan.Channels(), stop, [&scan](std::span<std::int16_t> block) { return scan.Read(block); },
+        [&scan] { return scan.ReadFailure().has_value(); });
 }
 
 } // namespace mci

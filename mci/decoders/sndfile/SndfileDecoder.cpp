@@ -1,9 +1,10 @@
 #include "mci/decoders/sndfile/SndfileDecoder.h"
 
-#include <vector>
+#include <span>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/decoders/CountFrames.h"
 
 namespace mci {
 namespace {
@@ -82,17 +83,13 @@ std::optional<std::int64_t> SndfileDecoder::ScanLength(std::stop_token stop) con
         return length_.frames;
     SndfileHandle scanner(file_, audio_, container_);
     std::stop_callback on_stop(stop, [&scanner] { scanner.Cancel(); });
-    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scanner.Info().channels));
-    std::int64_t frames = 0;
-    for (;;) {
-        const sf_count_t got = sf_readf_short(scanner.Raw(), block.data(), 4096);
-        if (got <= 0)
-            break;
-        frames += got;
-    }
-    if (stop.stop_requested() || scanner.ReadFailure())
-        return std::nullopt;
-    return frames;
+    const int channels = scanner.Info().channels;
+    return CountFrames(
+        channels, stop,
+        [&scanner, channels](std::span<std::int16_t> block) {
+            return sf_readf_short(scanner.Raw(), block.data(), static_cast<sf_count_t>(block.size()) / channels);
+        },
+        [&scanner] { return scanner.ReadFailure().has_value(); });
 }
 
 std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
