@@ -4,109 +4,81 @@
 
 namespace mci::msg {
 
+std::string AboutFile(const std::string& path, const std::string& cause) { return path + ": " + cause; }
+
 std::string NoFileName() { return "No file name was given."; }
 
-std::string FileMissing(const std::string& path)
+std::string FileMissing() { return "the file does not exist (it may have been moved or deleted)."; }
+
+std::string NoPermission() { return "permission denied; you are not allowed to read this file."; }
+
+std::string IsDirectory() { return "this is a folder, not an audio file."; }
+
+std::string NotRegularFile() { return "this is a device or pipe, not an audio file this player can play."; }
+
+std::string CannotOpen(const std::string& cause) { return "the file cannot be opened (" + cause + ")."; }
+
+std::string CannotRead(const std::string& cause) { return "the file cannot be read (" + cause + ")."; }
+
+std::string EmptyFile() { return "the file is empty (0 bytes); it was damaged or not copied completely."; }
+
+std::string TagWithoutAudio()
 {
-    return path + ": the file does not exist (it may have been moved or deleted).";
+    return "the file has an MP3 tag but no playable MPEG audio after it; it is damaged or incomplete.";
 }
 
-std::string NoPermission(const std::string& path)
+std::string NotAudio()
 {
-    return path + ": permission denied; you are not allowed to read this file.";
+    return "this is not an audio file this player can play "
+           "(it is neither MPEG audio nor WAV, AIFF, FLAC or Ogg).";
 }
 
-std::string IsDirectory(const std::string& path) { return path + ": this is a folder, not an audio file."; }
+std::string NoMpegFrame() { return "no playable MPEG audio frame was found; the file is damaged or incomplete."; }
 
-std::string NotRegularFile(const std::string& path)
+std::string Mp3DecoderNotStarted() { return "the MP3 decoder could not be started."; }
+
+std::string Mp3CannotOpen(const std::string& cause) { return "the MP3 stream cannot be opened (" + cause + ")."; }
+
+std::string SoundFileCannotOpen(const std::string& container, const std::string& cause)
 {
-    return path + ": this is a device or pipe, not an audio file this player can play.";
+    return "this " + container + " file cannot be played (" + cause + "); it may be damaged.";
 }
 
-std::string CannotOpen(const std::string& path, const std::string& cause)
+std::string SoundFileWithoutAudio(const std::string& container)
 {
-    return path + ": the file cannot be opened (" + cause + ").";
+    return "this " + container + " file holds no audio.";
 }
 
-std::string CannotRead(const std::string& path, const std::string& cause)
+std::string UnplayableFormat(int rate, int channels)
 {
-    return path + ": the file cannot be read (" + cause + ").";
+    return "the file says its sound has " + std::to_string(rate) + " samples a second in " + std::to_string(channels) +
+           " channels, more than any sound output plays; the file is damaged.";
 }
 
-std::string EmptyFile(const std::string& path)
+std::string Mp3CannotDecode(const std::string& cause)
 {
-    return path + ": the file is empty (0 bytes); it was damaged or not copied completely.";
+    return "the MP3 stream cannot be decoded further (" + cause + ").";
 }
 
-std::string TagWithoutAudio(const std::string& path)
+std::string Mp3CannotSeek(const std::string& cause) { return "cannot seek in the MP3 stream (" + cause + ")."; }
+
+std::string AudioCannotDecode(const std::string& cause)
 {
-    return path + ": the file has an MP3 tag but no playable MPEG audio after it; it is damaged or incomplete.";
+    return "the audio cannot be decoded further (" + cause + "); the file may be damaged.";
 }
 
-std::string NotAudio(const std::string& path)
+std::string AudioCannotSeek(const std::string& cause) { return "cannot seek in the audio (" + cause + ")."; }
+
+std::string AudioPartlyLost()
 {
-    return path + ": this is not an audio file this player can play "
-                  "(it is neither MPEG audio nor WAV, AIFF, FLAC or Ogg).";
+    return "part of the audio is damaged or missing (the file may be cut short); "
+           "what could be decoded was played.";
 }
 
-std::string NoMpegFrame(const std::string& path)
+std::string FileShrank()
 {
-    return path + ": no playable MPEG audio frame was found; the file is damaged or incomplete.";
-}
-
-std::string Mp3DecoderNotStarted(const std::string& path) { return path + ": the MP3 decoder could not be started."; }
-
-std::string Mp3CannotOpen(const std::string& path, const std::string& cause)
-{
-    return path + ": the MP3 stream cannot be opened (" + cause + ").";
-}
-
-std::string SoundFileCannotOpen(const std::string& path, const std::string& container, const std::string& cause)
-{
-    return path + ": this " + container + " file cannot be played (" + cause + "); it may be damaged.";
-}
-
-std::string SoundFileWithoutAudio(const std::string& path, const std::string& container)
-{
-    return path + ": this " + container + " file holds no audio.";
-}
-
-std::string UnplayableFormat(const std::string& path, int rate, int channels)
-{
-    return path + ": the file says its sound has " + std::to_string(rate) + " samples a second in " +
-           std::to_string(channels) + " channels, more than any sound output plays; the file is damaged.";
-}
-
-std::string Mp3CannotDecode(const std::string& path, const std::string& cause)
-{
-    return path + ": the MP3 stream cannot be decoded further (" + cause + ").";
-}
-
-std::string Mp3CannotSeek(const std::string& path, const std::string& cause)
-{
-    return path + ": cannot seek in the MP3 stream (" + cause + ").";
-}
-
-std::string AudioCannotDecode(const std::string& path, const std::string& cause)
-{
-    return path + ": the audio cannot be decoded further (" + cause + "); the file may be damaged.";
-}
-
-std::string AudioCannotSeek(const std::string& path, const std::string& cause)
-{
-    return path + ": cannot seek in the audio (" + cause + ").";
-}
-
-std::string AudioPartlyLost(const std::string& path)
-{
-    return path + ": part of the audio is damaged or missing (the file may be cut short); "
-                  "what could be decoded was played.";
-}
-
-std::string FileShrank(const std::string& path)
-{
-    return path + ": the file was changed while it was playing (it is shorter than when it was opened); "
-                  "playback has stopped. Open it again to play what it holds now.";
+    return "the file was changed while it was playing (it is shorter than when it was opened); "
+           "playback has stopped. Open it again to play what it holds now.";
 }
 
 std::string NotOpen() { return "No file is open: open an audio file first."; }

@@ -5,9 +5,9 @@
 
 // Every text the media control interface puts in an Error, a DecodeError or
 // an event, in one place. Each function is named for the fault and takes the
-// facts (the file, the decoder's or the sound system's own reason) and gives
-// the whole message: it names the file first and says what is wrong in words
-// a user can act on.
+// facts (the decoder's or the sound system's own reason) and gives what is
+// wrong in words a user can act on. Those about a file name no file: Error and
+// DecodeError put the file's name in front (AboutFile), so it is said once.
 //
 // mci keeps its own table rather than handing bare facts up for the
 // component library to word: mci knows nothing above it, its messages are
@@ -17,38 +17,41 @@
 
 namespace mci::msg {
 
+// What is wrong with the file at path, as the user reads it: "path: cause".
+std::string AboutFile(const std::string& path, const std::string& cause);
+
 // ---- Opening a file ----
 std::string NoFileName();
-std::string FileMissing(const std::string& path);
-std::string NoPermission(const std::string& path);
-std::string IsDirectory(const std::string& path);
-std::string NotRegularFile(const std::string& path);
+std::string FileMissing();
+std::string NoPermission();
+std::string IsDirectory();
+std::string NotRegularFile();
 // `cause` is the system's reason, as strerror gives it.
-std::string CannotOpen(const std::string& path, const std::string& cause);
-std::string CannotRead(const std::string& path, const std::string& cause);
+std::string CannotOpen(const std::string& cause);
+std::string CannotRead(const std::string& cause);
 
 // ---- What the file holds ----
-std::string EmptyFile(const std::string& path);
-std::string TagWithoutAudio(const std::string& path);
-std::string NotAudio(const std::string& path);
-std::string NoMpegFrame(const std::string& path);
-std::string Mp3DecoderNotStarted(const std::string& path);
+std::string EmptyFile();
+std::string TagWithoutAudio();
+std::string NotAudio();
+std::string NoMpegFrame();
+std::string Mp3DecoderNotStarted();
 // `cause` is libmpg123's or libsndfile's own reason.
-std::string Mp3CannotOpen(const std::string& path, const std::string& cause);
-std::string SoundFileCannotOpen(const std::string& path, const std::string& container, const std::string& cause);
-std::string SoundFileWithoutAudio(const std::string& path, const std::string& container);
+std::string Mp3CannotOpen(const std::string& cause);
+std::string SoundFileCannotOpen(const std::string& container, const std::string& cause);
+std::string SoundFileWithoutAudio(const std::string& container);
 // The header asks for more samples a second or more channels than any sound output plays.
-std::string UnplayableFormat(const std::string& path, int rate, int channels);
+std::string UnplayableFormat(int rate, int channels);
 
 // ---- While playing ----
-std::string Mp3CannotDecode(const std::string& path, const std::string& cause);
-std::string Mp3CannotSeek(const std::string& path, const std::string& cause);
-std::string AudioCannotDecode(const std::string& path, const std::string& cause);
-std::string AudioCannotSeek(const std::string& path, const std::string& cause);
+std::string Mp3CannotDecode(const std::string& cause);
+std::string Mp3CannotSeek(const std::string& cause);
+std::string AudioCannotDecode(const std::string& cause);
+std::string AudioCannotSeek(const std::string& cause);
 // Frames were damaged or missing (the file cut short); what could be decoded was played.
-std::string AudioPartlyLost(const std::string& path);
+std::string AudioPartlyLost();
 // The file is shorter than it was when it was opened: cut or overwritten meanwhile.
-std::string FileShrank(const std::string& path);
+std::string FileShrank();
 
 // ---- Commands ----
 std::string NotOpen();

@@ -2,7 +2,7 @@
 
 namespace mci {
 
-// What a media device is doing.
+// What the player is doing.
 enum class Mode {
     NotReady, // nothing is open
     Stopped,  // a file is open and not playing (right after Open, after Stop, at the end)

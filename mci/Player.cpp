@@ -4,9 +4,9 @@
 #include <limits>
 
 #include "mci/Messages.h"
+#include "mci/decoders/OpenMedia.h"
 #include "mci/outputs/OutputTable.h"
 #include "mci/playback/Session.h"
-#include "mci/probe/DeviceChooser.h"
 
 namespace mci {
 namespace {
@@ -43,16 +43,10 @@ Player::~Player() { Close(); }
 void Player::Open(const std::string& path)
 {
     Close();
-    OpenedMedia media = OpenMedia(path);
-    session_ = std::make_unique<Session>(std::move(media.decoder), *outputs_, sink_);
-    device_ = media.device;
+    session_ = std::make_unique<Session>(OpenMedia(path).decoder, *outputs_, sink_);
 }
 
-void Player::Close() noexcept
-{
-    session_.reset();
-    device_ = {};
-}
+void Player::Close() noexcept { session_.reset(); }
 
 void Player::Play() { OpenedSession().Play(); }
 void Player::Pause() { OpenedSession().Pause(); }
@@ -76,8 +70,6 @@ void Player::Seek(std::int64_t ms)
 }
 
 Mode Player::CurrentMode() const { return session_ ? session_->CurrentMode() : Mode::NotReady; }
-
-std::string_view Player::DeviceName() const { return device_; }
 
 std::int64_t Player::PositionMs() const
 {

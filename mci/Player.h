@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 
 #include "mci/Error.h"
 #include "mci/EventSink.h"
@@ -14,7 +13,7 @@ namespace mci {
 
 class Session;
 
-// One media device on one file at a time. Every method may be called in any
+// One player on one file at a time. Every method may be called in any
 // state, all from one thread (the owner's GUI thread); none waits for
 // decoding or for a length scan. Commands that need an open file throw
 // Error(NotOpen) when there is none.
@@ -52,9 +51,6 @@ public:
     void Seek(std::int64_t ms);
 
     Mode CurrentMode() const;
-    // The decoder that holds the open file, chosen from its bytes, never its
-    // name: "mpegaudio", "flac", "vorbis" or "sndfile"; empty when nothing is open.
-    std::string_view DeviceName() const;
     // What the listener has heard: from the sound server's own timing, so it
     // rises smoothly while playing and stands still while paused. 0 when nothing is open.
     std::int64_t PositionMs() const;
@@ -71,7 +67,6 @@ private:
 
     EventSink* sink_;
     std::unique_ptr<OutputFactory> outputs_;
-    std::string_view device_;
     std::unique_ptr<Session> session_;
 };
 

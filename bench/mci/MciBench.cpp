@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "mci/Player.h"
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 #include "mci/testing/MemoryOutput.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/SoundServer.h"

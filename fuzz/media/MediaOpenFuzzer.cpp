@@ -16,7 +16,7 @@
 #include "DecoderExercise.h"
 #include "PlayerExercise.h"
 #include "mci/Error.h"
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 
 namespace {
 
@@ -58,8 +58,8 @@ bool DriveTheDecoder(const std::string& path)
     } catch (const mci::Error&) {
         return false;
     }
-    if (media.device.empty() || !media.decoder)
-        fuzz::Fault("OpenMedia returned without a device");
+    if (media.decoder_name.empty() || !media.decoder)
+        fuzz::Fault("OpenMedia returned without a decoder");
     try {
         fuzz::ExerciseDecoder(*media.decoder);
     } catch (const mci::Error&) {

@@ -1,19 +1,33 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <stdexcept>
 #include <stop_token>
+#include <string>
+#include <string_view>
 
+#include "mci/Messages.h"
 #include "mci/Output.h"
 
 namespace mci {
 
-// A decoder that failed in the middle of a stream; the message names the file.
+// A decoder that failed in the middle of a stream. The message is the file's
+// name, then the cause.
 class DecodeError : public std::runtime_error {
 public:
-    using std::runtime_error::runtime_error;
+    DecodeError(const std::string& path, const std::string& cause)
+        : std::runtime_error(msg::AboutFile(path, cause)), cause_at_(std::string_view(what()).size() - cause.size())
+    {
+    }
+
+    // What is wrong, without the file's name in front.
+    std::string_view Cause() const noexcept { return what() + cause_at_; }
+
+private:
+    std::size_t cause_at_;
 };
 
 struct Length {

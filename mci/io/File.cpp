@@ -16,15 +16,11 @@ namespace {
 {
     switch (err) {
     case ENOENT:
-    case ENOTDIR:
-        throw Error(ErrorKind::FileMissing, path, msg::FileMissing(path));
+    case ENOTDIR: throw Error(ErrorKind::FileMissing, path, msg::FileMissing());
     case EACCES:
-    case EPERM:
-        throw Error(ErrorKind::NoPermission, path, msg::NoPermission(path));
-    case EISDIR:
-        throw Error(ErrorKind::IsDirectory, path, msg::IsDirectory(path));
-    default:
-        throw Error(ErrorKind::Other, path, msg::CannotOpen(path, SystemErrorText(err)));
+    case EPERM: throw Error(ErrorKind::NoPermission, path, msg::NoPermission());
+    case EISDIR: throw Error(ErrorKind::IsDirectory, path, msg::IsDirectory());
+    default: throw Error(ErrorKind::Other, path, msg::CannotOpen(SystemErrorText(err)));
     }
 }
 
@@ -50,7 +46,7 @@ File File::OpenForReading(const std::string& path)
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw Error(ErrorKind::NotAudio, path, msg::NotRegularFile(path));
+        throw Error(ErrorKind::NotAudio, path, msg::NotRegularFile());
     }
     return File(fd, path, st.st_size);
 }
@@ -90,7 +86,7 @@ std::size_t File::ReadAt(std::int64_t offset, std::span<std::byte> out) const
 {
     if (const auto got = TryReadAt(offset, out))
         return *got;
-    throw Error(ErrorKind::Other, path_, msg::CannotRead(path_, SystemErrorText(errno)));
+    throw Error(ErrorKind::Other, path_, msg::CannotRead(SystemErrorText(errno)));
 }
 
 } // namespace mci

@@ -89,9 +89,9 @@ std::optional<std::int64_t> RangeCursor::Seek(std::int64_t offset, int whence) n
 std::optional<std::string> RangeCursor::Failure() const
 {
     if (shrunk_)
-        return msg::FileShrank(file_->Path());
+        return msg::FileShrank();
     if (read_error_ != 0)
-        return msg::CannotRead(file_->Path(), SystemErrorText(read_error_));
+        return msg::CannotRead(SystemErrorText(read_error_));
     return std::nullopt;
 }
 

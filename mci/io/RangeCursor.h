@@ -56,9 +56,10 @@ public:
     void Cancel() noexcept { cancelled_.store(true, std::memory_order_relaxed); }
     bool Cancelled() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
 
-    // Why reading went wrong, in words naming the file: a read found the file
-    // shorter than it was when it was opened, or a read failed. Nothing when
-    // neither happened (a cancel is no failure).
+    // Why reading went wrong, in words that name no file (the error raised
+    // from it puts the file in front): a read found the file shorter than it
+    // was when it was opened, or a read failed. Nothing when neither happened
+    // (a cancel is no failure).
     std::optional<std::string> Failure() const;
 
 private:

@@ -4,7 +4,8 @@
 # headers, and the build-time tools see no part of the player. Inside vcl/ the
 # arrows point down: the forms name no control (the start-up hands them the
 # table of classes), and the media player control knows nothing of the bus
-# link the start-up attaches to it. Tests and benchmarks are left out on
+# link the start-up attaches to it. In mci/, the probes only look at bytes:
+# the decoders stand above them. Tests and benchmarks are left out on
 # purpose: they measure against bare Qt and bare libmpg123, and check what each
 # layer holds from outside.
 #
@@ -37,6 +38,7 @@ forbid "the media control interface inside tools/" '"mci/' tools
 forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
 forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|platform)/' vcl/forms
 forbid "the bus link inside vcl/mplayer/" '"vcl/mpris/' vcl/mplayer
+forbid "a decoder inside mci/probe/" '"mci/decoders/' mci/probe
 
 if (( found )); then
     echo "Move the include into its layer, or reach it through the layer above's own names." >&2

@@ -27,6 +27,8 @@ cases=(
     'vcl/mplayer/TMediaPlayer.cpp|"vcl/mpris/MprisLink.h"|the bus link inside vcl/mplayer/'
     'vcl/mplayer/internal/MPButtonBar.h|"vcl/mpris/MprisState.h"|the bus link inside vcl/mplayer/'
     'vcl/mpris/MprisLink.cpp|"vcl/mplayer/TMediaPlayer.h"|'
+    'mci/probe/FlacProbe.cpp|"mci/decoders/flac/FlacStream.h"|a decoder inside mci/probe/'
+    'mci/decoders/OpenMedia.cpp|"mci/probe/ProbedFile.h"|'
 )
 
 failures=0

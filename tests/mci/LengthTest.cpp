@@ -9,7 +9,7 @@
 #include <limits>
 #include <vector>
 
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/MpegFrames.h"
@@ -127,19 +127,44 @@ TEST(Length, OfAnOpusStreamCutShortIsCountedByAScan)
         << player.LengthMs() << " ms, the stream decodes to " << Ms(static_cast<std::size_t>(decoded), 48000);
 }
 
+// A file cut short after it was opened holds fewer frames than the scan would
+// count: the scan gives no count rather than a short one taken for the length.
+TEST(Length, OfAFileCutWhileOpenIsNotCounted)
+{
+    ts::TempDir dir;
+    const auto flac = ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 10.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
+    const auto opus =
+        ts::MakeSoundFile(dir.path(), "tone.opus", {440.0, 10.0, 48000, 1, 0.5}, ts::SoundFileKind::OggOpus);
+    const std::vector<std::pair<std::string, std::filesystem::path>> cases = {
+        {"a FLAC without its length", ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac")},
+        {"an Ogg Opus stream cut short", ts::MakeCutShort(opus, dir.path(), "cut.opus", 0.9)},
+    };
+    for (const auto& [what, path] : cases) {
+        SCOPED_TRACE(what);
+        const auto media = mci::OpenMedia(path.string());
+        ASSERT_FALSE(media.decoder->StreamLength().exact) << "nothing for a scan to count";
+        std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+        std::optional<std::int64_t> counted;
+        try {
+            counted = media.decoder->ScanLength({});
+        } catch (const mci::DecodeError&) {
+            // As good as no count: the player keeps its estimate either way.
+        }
+        EXPECT_EQ(counted, std::nullopt) << "counted " << counted.value_or(0) << " frames of a file cut short";
+    }
+}
+
 // A FLAC that gives no sample count has length 0 until its scan ends, so
 // Next and Prev meanwhile both land on 0. Once the length arrives, Prev's
 // start is still the start and Next's end is the new end.
 TEST(Length, PositionsTakenBeforeTheScanEndsStayWhereTheyWereAsked)
 {
     ts::TempDir dir;
-    const auto flac =
-        ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
+    const auto flac = ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
     const auto lengthless = ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac");
     for (const bool to_end : {false, true}) {
         SCOPED_TRACE(to_end ? "Next" : "Next, then Prev");
-        mci::Player player(nullptr,
-                           std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
+        mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
         player.Open(lengthless.string());
         player.SeekToEnd();
         if (!to_end)
@@ -155,8 +180,7 @@ TEST(Length, PositionsTakenBeforeTheScanEndsStayWhereTheyWereAsked)
 TEST(Length, StillBeingCountedBoundsNothing)
 {
     ts::TempDir dir;
-    const auto flac =
-        ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
+    const auto flac = ts::MakeSoundFile(dir.path(), "long.flac", {440.0, 60.0, 44100, 2, 0.5}, ts::SoundFileKind::Flac);
     const auto lengthless = ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac");
     MemoryRig rig({.speed = 4.0});
     rig.player.Open(lengthless.string());

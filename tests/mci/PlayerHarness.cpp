@@ -27,6 +27,11 @@ std::size_t RecordingSink::count() const
     return records_.size();
 }
 
+bool NamesFileOnceFirst(const std::string& message, const std::string& path)
+{
+    return message.starts_with(path + ": ") && message.find(path, path.size()) == std::string::npos;
+}
+
 MemoryRig::MemoryRig(mci::MemoryDevice::Options options)
     : device(std::make_shared<mci::MemoryDevice>(options)),
       player(&events, std::make_unique<mci::MemoryOutputFactory>(device))
@@ -52,14 +57,10 @@ ScopedEnv::~ScopedEnv()
 const char* ModeName(mci::Mode mode)
 {
     switch (mode) {
-    case mci::Mode::NotReady:
-        return "NotReady";
-    case mci::Mode::Stopped:
-        return "Stopped";
-    case mci::Mode::Playing:
-        return "Playing";
-    case mci::Mode::Paused:
-        return "Paused";
+    case mci::Mode::NotReady: return "NotReady";
+    case mci::Mode::Stopped: return "Stopped";
+    case mci::Mode::Playing: return "Playing";
+    case mci::Mode::Paused: return "Paused";
     }
     return "?";
 }
@@ -67,14 +68,10 @@ const char* ModeName(mci::Mode mode)
 const char* EventName(mci::Event event)
 {
     switch (event) {
-    case mci::Event::EndOfMedia:
-        return "EndOfMedia";
-    case mci::Event::DecodeFailed:
-        return "DecodeFailed";
-    case mci::Event::OutputLost:
-        return "OutputLost";
-    case mci::Event::NoOutput:
-        return "NoOutput";
+    case mci::Event::EndOfMedia: return "EndOfMedia";
+    case mci::Event::DecodeFailed: return "DecodeFailed";
+    case mci::Event::OutputLost: return "OutputLost";
+    case mci::Event::NoOutput: return "NoOutput";
     }
     return "?";
 }

@@ -51,6 +51,10 @@ struct MemoryRig {
     mci::Player player;
 };
 
+// Whether message is about the file at path as the user should read it: the
+// file's name first, then what is wrong, and the name nowhere else.
+bool NamesFileOnceFirst(const std::string& message, const std::string& path);
+
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
 public:

@@ -160,7 +160,7 @@ TEST_F(RangeCursorTest, ACancelAndAFailedReadEachReadNothingAndAreToldApart)
              cursor->Seek(50, SEEK_SET);
              return cursor;
          },
-         mci::ReadStatus::Failed, EIO, mci::msg::CannotRead("/proc/self/mem", std::strerror(EIO))},
+         mci::ReadStatus::Failed, EIO, mci::msg::CannotRead(std::strerror(EIO))},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -207,7 +207,7 @@ TEST_F(RangeCursorTest, AFileCutShortUnderTheCursorIsToldApartFromItsEnd)
         EXPECT_EQ(result.bytes, c.second_read);
         EXPECT_EQ(cursor.Tell(), 50 + static_cast<std::int64_t>(c.second_read));
         if (c.shrank) {
-            EXPECT_EQ(cursor.Failure(), mci::msg::FileShrank(path.string()));
+            EXPECT_EQ(cursor.Failure(), mci::msg::FileShrank());
         } else {
             EXPECT_EQ(cursor.Failure(), std::nullopt);
         }

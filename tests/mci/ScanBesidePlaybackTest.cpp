@@ -10,7 +10,7 @@
 #include <future>
 #include <vector>
 
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"

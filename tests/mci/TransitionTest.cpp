@@ -37,22 +37,14 @@ struct Step {
 const char* PositionName(Position p)
 {
     switch (p) {
-    case Position::Zero:
-        return "Zero";
-    case Position::Moving:
-        return "Moving";
-    case Position::Held:
-        return "Held";
-    case Position::Continuing:
-        return "Continuing";
-    case Position::Restarted:
-        return "Restarted";
-    case Position::AtEnd:
-        return "AtEnd";
-    case Position::Exactly1500:
-        return "Exactly1500";
-    case Position::Exactly500:
-        return "Exactly500";
+    case Position::Zero: return "Zero";
+    case Position::Moving: return "Moving";
+    case Position::Held: return "Held";
+    case Position::Continuing: return "Continuing";
+    case Position::Restarted: return "Restarted";
+    case Position::AtEnd: return "AtEnd";
+    case Position::Exactly1500: return "Exactly1500";
+    case Position::Exactly500: return "Exactly500";
     }
     return "?";
 }
@@ -63,18 +55,10 @@ void ExpectPosition(const mci::Player& player, Position expected, std::int64_t b
     const auto now = [&] { return player.PositionMs(); };
     constexpr std::int64_t kSlack = 150; // ms the device may move between command and check
     switch (expected) {
-    case Position::Zero:
-        EXPECT_EQ(now(), 0);
-        break;
-    case Position::AtEnd:
-        EXPECT_EQ(now(), player.LengthMs());
-        break;
-    case Position::Exactly1500:
-        EXPECT_EQ(now(), 1500);
-        break;
-    case Position::Exactly500:
-        EXPECT_EQ(now(), 500);
-        break;
+    case Position::Zero: EXPECT_EQ(now(), 0); break;
+    case Position::AtEnd: EXPECT_EQ(now(), player.LengthMs()); break;
+    case Position::Exactly1500: EXPECT_EQ(now(), 1500); break;
+    case Position::Exactly500: EXPECT_EQ(now(), 500); break;
     case Position::Moving: {
         const auto start = now();
         EXPECT_TRUE(WaitUntil([&] { return now() >= start + 200; })) << "stuck at " << now();
@@ -199,7 +183,7 @@ TEST(Transitions, CommandsWithNothingOpenSayNoFileIsOpen)
             ADD_FAILURE() << "did not throw";
         } catch (const mci::Error& e) {
             EXPECT_EQ(e.Kind(), mci::ErrorKind::NotOpen);
-            EXPECT_EQ(e.Path(), "") << "about no file";
+            EXPECT_EQ(std::string_view(e.what()), e.Cause()) << "about no file";
             EXPECT_NE(std::string(e.what()).find("No file is open"), std::string::npos) << e.what();
         }
         EXPECT_EQ(player.CurrentMode(), Mode::NotReady);
@@ -208,7 +192,6 @@ TEST(Transitions, CommandsWithNothingOpenSayNoFileIsOpen)
     EXPECT_EQ(player.CurrentMode(), Mode::NotReady);
     EXPECT_EQ(player.PositionMs(), 0);
     EXPECT_EQ(player.LengthMs(), 0);
-    EXPECT_EQ(player.DeviceName(), "");
 }
 
 TEST(Transitions, FailedOpenLeavesNothingOpen)
@@ -217,10 +200,10 @@ TEST(Transitions, FailedOpenLeavesNothingOpen)
     MemoryRig rig({.speed = 1.0});
     rig.player.Open(ts::MakeMp3(dir.path(), "a.mp3", {440.0, 2.0, 44100, 2, 0.5}).string());
     rig.player.Play();
-    EXPECT_EQ(rig.player.DeviceName(), "mpegaudio");
+    EXPECT_GT(rig.player.LengthMs(), 0);
     EXPECT_THROW(rig.player.Open((dir / "missing.mp3").string()), mci::Error);
     EXPECT_EQ(rig.player.CurrentMode(), Mode::NotReady);
-    EXPECT_EQ(rig.player.DeviceName(), "");
+    EXPECT_EQ(rig.player.LengthMs(), 0) << "the file open before is still held";
     EXPECT_THROW(rig.player.Play(), mci::Error);
 }
 

@@ -5,23 +5,17 @@
 #include "vcl/system/Messages.h"
 
 namespace vcl {
-namespace {
-
-EMCIDeviceError Said(const AnsiString& fileName, const std::string& message, bool namesItsFile)
-{
-    return EMCIDeviceError(namesItsFile ? message : msg::AboutFile(fileName.str(), message));
-}
-
-} // namespace
 
 EMCIDeviceError DeviceError(const AnsiString& fileName, const mci::Error& error)
 {
-    return Said(fileName, error.what(), !error.Path().empty());
+    return EMCIDeviceError(msg::AboutFile(fileName.str(), error.Cause()));
 }
 
 EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const std::string& message)
 {
-    return Said(fileName, message, event == mci::Event::DecodeFailed);
+    if (event == mci::Event::DecodeFailed)
+        return EMCIDeviceError(message);
+    return EMCIDeviceError(msg::AboutFile(fileName.str(), message));
 }
 
 EMCIDeviceError NoFileOpen(const char* command) { return EMCIDeviceError(msg::NoFileOpen(command)); }

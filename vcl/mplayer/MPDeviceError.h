@@ -13,11 +13,12 @@ enum class Event;
 
 namespace vcl {
 
-// `fileName` is the file the device holds or was asked to open. The media
-// layer's message leads with the file it is about; one about no file (no
-// sound output, a lost device) is led by `fileName`.
+// `fileName` is the file the device holds or was asked to open: the one an
+// error about a file is about, and the one said of an error about none (no
+// sound output, nothing to play with). It leads the error's cause.
 EMCIDeviceError DeviceError(const AnsiString& fileName, const mci::Error& error);
-// A failure the device reported on its own while it held `fileName`.
+// A failure the device reported on its own while it held `fileName`; a
+// decoder's message leads with the file already, the others are led by it.
 EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const std::string& message);
 // A command that needs an open file, given while none is open.
 EMCIDeviceError NoFileOpen(const char* command);

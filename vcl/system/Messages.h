@@ -7,7 +7,7 @@
 // What the media layer reports comes worded already: mci cannot see this
 // library, so it keeps a table of its own (mci/Messages.h) and its errors
 // carry their text; the media player control only puts the file's name in
-// front of a text about no file (AboutFile).
+// front of a text that names none (AboutFile).
 //
 // The form-stream codecs (vcl/stream) keep their texts ("Form "TMAINFORM",
 // component "Edit1": the stream ends inside the object name") beside the

@@ -1,8 +1,9 @@
 #include "mci/decoders/flac/FlacDecoder.h"
 
-#include <vector>
+#include <span>
 
 #include "mci/Messages.h"
+#include "mci/decoders/CountFrames.h"
 
 namespace mci {
 
@@ -25,16 +26,16 @@ std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
     if (got > 0)
         return got;
     if (const auto failure = stream_.ReadFailure())
-        throw DecodeError(*failure);
+        throw DecodeError(file_->Path(), *failure);
     if (stream_.Skipped() || position_ < total_)
-        throw DecodeError(msg::AudioPartlyLost(file_->Path()));
+        throw DecodeError(file_->Path(), msg::AudioPartlyLost());
     return 0;
 }
 
 void FlacDecoder::Seek(std::int64_t frame)
 {
     if (!stream_.Seek(frame))
-        throw DecodeError(msg::AudioCannotSeek(file_->Path(), "the FLAC decoder cannot find that place"));
+        throw DecodeError(file_->Path(), msg::AudioCannotSeek("the FLAC decoder cannot find that place"));
     position_ = frame;
 }
 
@@ -44,15 +45,9 @@ std::optional<std::int64_t> FlacDecoder::ScanLength(std::stop_token stop) const
     if (total_ > 0)
         return total_;
     FlacStream scan(file_, audio_);
-    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scan.Channels()));
-    std::int64_t frames = 0;
-    while (!stop.stop_requested()) {
-        const std::size_t got = scan.Read(block);
-        if (got == 0)
-            return frames;
-        frames += static_cast<std::int64_t>(got);
-    }
-    return std::nullopt;
+    return CountFrames(
+        scan.Channels(), stop, [&scan](std::span<std::int16_t> block) { return scan.Read(block); },
+        [&scan] { return scan.ReadFailure().has_value(); });
 }
 
 } // namespace mci

@@ -30,13 +30,13 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
         !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get())) {
         throw Error(ErrorKind::Damaged, file_->Path(),
-                    msg::SoundFileCannotOpen(file_->Path(), "FLAC", "its stream information cannot be read"));
+                    msg::SoundFileCannotOpen("FLAC", "its stream information cannot be read"));
     }
     if (channels_ == 0)
         TakeFormatFromFirstFrame();
     if (rate_ <= 0)
         throw Error(ErrorKind::Damaged, file_->Path(),
-                    msg::SoundFileCannotOpen(file_->Path(), "FLAC", "its stream information gives no sample rate"));
+                    msg::SoundFileCannotOpen("FLAC", "its stream information gives no sample rate"));
 }
 
 // Without STREAMINFO the first frame's header tells the format; its samples
@@ -50,7 +50,7 @@ void FlacStream::TakeFormatFromFirstFrame()
     }
     FLAC__uint64 frame_end = 0;
     if (block_frames_ == 0 || !FLAC__stream_decoder_get_decode_position(decoder_.get(), &frame_end))
-        throw Error(ErrorKind::Damaged, file_->Path(), msg::SoundFileWithoutAudio(file_->Path(), "FLAC"));
+        throw Error(ErrorKind::Damaged, file_->Path(), msg::SoundFileWithoutAudio("FLAC"));
     const auto frame_bytes = std::max<std::int64_t>(1, static_cast<std::int64_t>(frame_end - metadata_end));
     estimate_ = cursor_.Size() / frame_bytes * static_cast<std::int64_t>(block_frames_);
 }
@@ -69,8 +69,8 @@ std::size_t FlacStream::Read(std::span<std::int16_t> out)
                 FLAC__stream_decoder_get_state(decoder_.get()) == FLAC__STREAM_DECODER_END_OF_STREAM)
                 break;
             if (!FLAC__stream_decoder_process_single(decoder_.get()) && !cursor_.Cancelled())
-                throw DecodeError(
-                    ReadFailure().value_or(msg::AudioCannotDecode(file_->Path(), "the FLAC decoder gave up")));
+                throw DecodeError(file_->Path(),
+                                  ReadFailure().value_or(msg::AudioCannotDecode("the FLAC decoder gave up")));
             continue;
         }
         const std::size_t n = std::min(wanted - got, block_frames_ - block_used_);

@@ -49,7 +49,7 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle_.Raw(), &rate, &channels, &encoding) != MPG123_OK) {
-        throw Error(ErrorKind::Damaged, file_->Path(), msg::NoMpegFrame(file_->Path()));
+        throw Error(ErrorKind::Damaged, file_->Path(), msg::NoMpegFrame());
     }
     handle_.FixFormat(rate, channels);
     format_ = {static_cast<int>(rate), channels};
@@ -75,7 +75,7 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
         got += n;
     }
     if (got == 0 && lost_)
-        throw DecodeError(msg::AudioPartlyLost(file_->Path()));
+        throw DecodeError(file_->Path(), msg::AudioPartlyLost());
     return got;
 }
 
@@ -94,14 +94,14 @@ bool Mpg123Decoder::DecodeFrame()
         }
         // libmpg123 takes a file cut short, or a read that failed, for its end.
         if (const auto failure = cursor_.Failure())
-            throw DecodeError(*failure);
+            throw DecodeError(file_->Path(), *failure);
         if (result == MPG123_DONE) {
             TrackTheEnd();
             return false;
         }
         // A new format notice (the output stays fixed) delivers no samples: decode on.
         if (result != MPG123_NEW_FORMAT)
-            throw DecodeError(msg::Mp3CannotDecode(file_->Path(), handle_.LastError()));
+            throw DecodeError(file_->Path(), msg::Mp3CannotDecode(handle_.LastError()));
     }
 }
 
@@ -143,8 +143,8 @@ void Mpg123Decoder::Seek(std::int64_t frame)
     const auto target = static_cast<off_t>(std::clamp<std::int64_t>(frame, 0, most_frames_));
     if (mpg123_seek(handle_.Raw(), target, SEEK_SET) < 0) {
         if (const auto failure = cursor_.Failure())
-            throw DecodeError(*failure);
-        throw DecodeError(msg::Mp3CannotSeek(file_->Path(), handle_.LastError()));
+            throw DecodeError(file_->Path(), *failure);
+        throw DecodeError(file_->Path(), msg::Mp3CannotSeek(handle_.LastError()));
     }
 }
 

@@ -31,7 +31,7 @@ Mpg123Handle::Mpg123Handle(const std::string& path, bool trust_length_header)
     : path_(path), handle_(mpg123_new(nullptr, nullptr))
 {
     if (!handle_)
-        throw Error(ErrorKind::Other, path, msg::Mp3DecoderNotStarted(path));
+        throw Error(ErrorKind::Other, path, msg::Mp3DecoderNotStarted());
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     if (!trust_length_header)
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_IGNORE_STREAMLENGTH, 0.0);
@@ -56,7 +56,7 @@ void Mpg123Handle::Open(RangeCursor& cursor)
 {
     if (mpg123_replace_reader_handle(handle_, &ReadCursor, &SeekCursor, nullptr) != MPG123_OK ||
         mpg123_open_handle(handle_, &cursor) != MPG123_OK) {
-        throw Error(ErrorKind::Damaged, path_, msg::Mp3CannotOpen(path_, LastError()));
+        throw Error(ErrorKind::Damaged, path_, msg::Mp3CannotOpen(LastError()));
     }
 }
 

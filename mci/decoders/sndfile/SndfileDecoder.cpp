@@ -1,9 +1,10 @@
 #include "mci/decoders/sndfile/SndfileDecoder.h"
 
-#include <vector>
+#include <span>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/decoders/CountFrames.h"
 
 namespace mci {
 namespace {
@@ -49,7 +50,7 @@ SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, 
     sndfile_ = sf_open_virtual(&io, SFM_READ, &info_, &cursor_);
     if (!sndfile_) {
         throw Error(ErrorKind::Damaged, file_->Path(),
-                    msg::SoundFileCannotOpen(file_->Path(), ContainerName(container), sf_strerror(nullptr)));
+                    msg::SoundFileCannotOpen(ContainerName(container), sf_strerror(nullptr)));
     }
     // Lossy and float streams overshoot full scale now and then: clip those samples rather than wrap them around.
     sf_command(sndfile_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -70,8 +71,7 @@ SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio
       length_(LengthOf(handle_.Info(), audio))
 {
     if (handle_.Info().frames <= 0) {
-        throw Error(ErrorKind::Damaged, file_->Path(),
-                    msg::SoundFileWithoutAudio(file_->Path(), ContainerName(container)));
+        throw Error(ErrorKind::Damaged, file_->Path(), msg::SoundFileWithoutAudio(ContainerName(container)));
     }
 }
 
@@ -83,23 +83,19 @@ std::optional<std::int64_t> SndfileDecoder::ScanLength(std::stop_token stop) con
         return length_.frames;
     SndfileHandle scanner(file_, audio_, container_);
     std::stop_callback on_stop(stop, [&scanner] { scanner.Cancel(); });
-    std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(scanner.Info().channels));
-    std::int64_t frames = 0;
-    for (;;) {
-        const sf_count_t got = sf_readf_short(scanner.Raw(), block.data(), 4096);
-        if (got <= 0)
-            break;
-        frames += got;
-    }
-    if (stop.stop_requested() || scanner.ReadFailure())
-        return std::nullopt;
-    return frames;
+    const int channels = scanner.Info().channels;
+    return CountFrames(
+        channels, stop,
+        [&scanner, channels](std::span<std::int16_t> block) {
+            return sf_readf_short(scanner.Raw(), block.data(), static_cast<sf_count_t>(block.size()) / channels);
+        },
+        [&scanner] { return scanner.ReadFailure().has_value(); });
 }
 
 std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
 {
     if (failure_)
-        throw DecodeError(*failure_);
+        throw DecodeError(file_->Path(), *failure_);
     const auto channels = static_cast<std::size_t>(format_.channels);
     const auto wanted = static_cast<sf_count_t>(out.size() / channels);
     const sf_count_t got = sf_readf_short(handle_.Raw(), out.data(), wanted);
@@ -107,9 +103,9 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
     if (got < wanted)
         failure_ = handle_.ReadFailure();
     if (got < wanted && !failure_ && sf_error(handle_.Raw()) != SF_ERR_NO_ERROR)
-        failure_ = msg::AudioCannotDecode(file_->Path(), sf_strerror(handle_.Raw()));
+        failure_ = msg::AudioCannotDecode(sf_strerror(handle_.Raw()));
     if (failure_ && got <= 0)
-        throw DecodeError(*failure_);
+        throw DecodeError(file_->Path(), *failure_);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
@@ -117,7 +113,7 @@ void SndfileDecoder::Seek(std::int64_t frame)
 {
     failure_.reset();
     if (sf_seek(handle_.Raw(), frame, SEEK_SET) < 0) {
-        throw DecodeError(msg::AudioCannotSeek(file_->Path(), sf_strerror(handle_.Raw())));
+        throw DecodeError(file_->Path(), msg::AudioCannotSeek(sf_strerror(handle_.Raw())));
     }
 }
 

@@ -1,4 +1,4 @@
-#include "mci/probe/DeviceChooser.h"
+#include "mci/decoders/OpenMedia.h"
 
 #include <algorithm>
 #include <vector>
@@ -6,7 +6,7 @@
 #include "mci/Error.h"
 #include "mci/Messages.h"
 #include "mci/probe/ContainerProbe.h"
-#include "mci/probe/DecoderTable.h"
+#include "mci/decoders/DecoderTable.h"
 #include "mci/probe/Magic.h"
 #include "mci/probe/ProbedFile.h"
 
@@ -21,23 +21,23 @@ constexpr int kMostChannels = 32;
 [[noreturn]] void ThrowNotAudio(const ProbedFile& probed)
 {
     if (probed.file->Size() == 0) {
-        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::EmptyFile(probed.file->Path()));
+        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::EmptyFile());
     }
     if (MagicAt(probed.head, 0, "OggS")) {
         throw Error(ErrorKind::Damaged, probed.file->Path(),
-                    msg::SoundFileCannotOpen(probed.file->Path(), "Ogg", "no page of it begins a stream"));
+                    msg::SoundFileCannotOpen("Ogg", "no page of it begins a stream"));
     }
     if (probed.begin > 0) {
-        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::TagWithoutAudio(probed.file->Path()));
+        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::TagWithoutAudio());
     }
-    throw Error(ErrorKind::NotAudio, probed.file->Path(), msg::NotAudio(probed.file->Path()));
+    throw Error(ErrorKind::NotAudio, probed.file->Path(), msg::NotAudio());
 }
 
 void ExpectPlayableFormat(const Decoder& decoder, const std::string& path)
 {
     const Format format = decoder.PcmFormat();
     if (format.rate > kMostRate || format.channels > kMostChannels) {
-        throw Error(ErrorKind::Damaged, path, msg::UnplayableFormat(path, format.rate, format.channels));
+        throw Error(ErrorKind::Damaged, path, msg::UnplayableFormat(format.rate, format.channels));
     }
 }
 
@@ -53,11 +53,11 @@ void ExpectAudio(Decoder& decoder, const std::string& path, Container container)
         // Nothing decodable at all is said below, as for a file that simply ends.
     }
     if (got == 0)
-        throw Error(ErrorKind::Damaged, path, msg::SoundFileWithoutAudio(path, ContainerName(container)));
+        throw Error(ErrorKind::Damaged, path, msg::SoundFileWithoutAudio(ContainerName(container)));
     try {
         decoder.Seek(0);
     } catch (const DecodeError& error) {
-        throw Error(ErrorKind::Damaged, path, error.what());
+        throw Error(ErrorKind::Damaged, path, std::string(error.Cause()));
     }
 }
 

@@ -9,7 +9,7 @@
 namespace mci {
 
 struct OpenedMedia {
-    std::string_view device; // the decoder table's name for the decoder chosen
+    std::string_view decoder_name; // the decoder table's name for the decoder chosen
     std::unique_ptr<Decoder> decoder;
 };
 

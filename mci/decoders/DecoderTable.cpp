@@ -1,4 +1,4 @@
-#include "mci/probe/DecoderTable.h"
+#include "mci/decoders/DecoderTable.h"
 
 #include <array>
 

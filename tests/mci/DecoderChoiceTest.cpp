@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <variant>
 
+#include "mci/decoders/OpenMedia.h"
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
@@ -15,10 +16,11 @@
 namespace {
 
 using Kind = mci::ErrorKind;
+using mci_test::NamesFileOnceFirst;
 namespace ts = test_support;
 
 struct Decoded {
-    std::string device; // the decoder table's name
+    std::string decoder; // the decoder table's name
 };
 
 struct Fails {
@@ -168,9 +170,9 @@ std::vector<Case> Cases()
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
-class DeviceChoice : public testing::TestWithParam<Case> {};
+class DecoderChoice : public testing::TestWithParam<Case> {};
 
-TEST_P(DeviceChoice, IsDecidedByTheBytes)
+TEST_P(DecoderChoice, IsDecidedByTheBytes)
 {
     const Case& c = GetParam();
     ts::TempDir dir;
@@ -178,9 +180,9 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
     mci::Player player;
     if (const auto* decoded = std::get_if<Decoded>(&c.expected)) {
         ASSERT_NO_THROW(player.Open(path));
-        EXPECT_EQ(player.DeviceName(), decoded->device);
         EXPECT_EQ(player.CurrentMode(), mci::Mode::Stopped);
         EXPECT_GT(player.LengthMs(), 0);
+        EXPECT_EQ(mci::OpenMedia(path).decoder_name, decoded->decoder);
         return;
     }
     const Fails& fails = std::get<Fails>(c.expected);
@@ -189,21 +191,21 @@ TEST_P(DeviceChoice, IsDecidedByTheBytes)
         FAIL() << "opened " << path;
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.Kind(), fails.kind) << e.what();
-        EXPECT_EQ(e.Path(), path) << "not about the file asked for: " << e.what();
         EXPECT_NE(std::string(e.what()).find(fails.text), std::string::npos) << e.what();
-        if (!path.empty()) {
-            EXPECT_EQ(std::string(e.what()).rfind(path, 0), 0u) << "names the file first: " << e.what();
+        if (path.empty()) {
+            EXPECT_EQ(std::string_view(e.what()), e.Cause()) << "names a file: " << e.what();
+        } else {
+            EXPECT_TRUE(NamesFileOnceFirst(e.what(), path)) << "not about the file asked for, once: " << e.what();
         }
     }
     EXPECT_EQ(player.CurrentMode(), mci::Mode::NotReady);
-    EXPECT_EQ(player.DeviceName(), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, DeviceChoice, testing::ValuesIn(Cases()),
+INSTANTIATE_TEST_SUITE_P(Fixtures, DecoderChoice, testing::ValuesIn(Cases()),
                          [](const auto& info) { return info.param.name; });
 
 // Root reads every file, so as root the test runs again as nobody.
-TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission)
+TEST(DecoderChoiceAsUser, UnreadableFileIsNoPermission)
 {
     if (ts::RanAsNobody())
         return;
@@ -216,9 +218,8 @@ TEST(DeviceChoiceAsUser, UnreadableFileIsNoPermission)
         ADD_FAILURE() << "an unreadable file opened";
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.Kind(), Kind::NoPermission) << e.what();
-        EXPECT_EQ(e.Path(), path) << e.what();
         EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos) << e.what();
-        EXPECT_NE(std::string(e.what()).find(path), std::string::npos) << e.what();
+        EXPECT_TRUE(NamesFileOnceFirst(e.what(), path)) << e.what();
     }
 }
 
