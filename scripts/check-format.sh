@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Fails, naming each file, when a header or source of vcl/ is not as
-# clang-format writes it with the style in .clang-format (clang-format 14, as
-# Debian 12 ships it: another version may lay lines out differently).
+# Fails, naming each file, when a header or source of the program, its tools,
+# tests, benchmarks or fuzzers is not as clang-format writes it with the style
+# in .clang-format (clang-format 14, as Debian 12 ships it: another version may
+# lay lines out differently).
 # `clang-format -i <file>` mends a file it names.
 #
 #   bash scripts/check-format.sh
@@ -17,10 +18,11 @@ if [[ ! -f .clang-format ]]; then
     exit 2
 fi
 
+folders=(app mci syserror tools vcl tests bench fuzz)
 files=()
 while IFS= read -r -d '' file; do
     files+=("$file")
-done < <(find vcl -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
+done < <(find "${folders[@]}" -type f \( -name '*.h' -o -name '*.cpp' \) -print0 | sort -z)
 
 unformatted=()
 for file in "${files[@]}"; do
@@ -28,8 +30,8 @@ for file in "${files[@]}"; do
 done
 
 if (( ${#unformatted[@]} )); then
-    echo "check-format: ${#unformatted[@]} of ${#files[@]} files in vcl/ are not as clang-format writes them:" >&2
+    echo "check-format: ${#unformatted[@]} of ${#files[@]} files are not as clang-format writes them:" >&2
     printf '  %s\n' "${unformatted[@]}" >&2
     exit 1
 fi
-echo "check-format: all ${#files[@]} files in vcl/ are as clang-format writes them"
+echo "check-format: all ${#files[@]} files of ${folders[*]} are as clang-format writes them"

@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs what is missing, checks the layout of vcl/ (scripts/check-format.sh),
+# Installs what is missing, checks the layout of the sources (scripts/check-format.sh),
 # then builds and tests four ways, and the Debian package:
 #   build/       the normal build: every test;
 #   build-deb/   the Debian package (scripts/package.sh), judged by lintian,
@@ -21,7 +21,7 @@ bash scripts/install-deps.sh
 
 status=0
 
-# vcl/ as clang-format writes it; a file that is not fails the run, but the
+# The sources as clang-format writes them; a file that is not fails the run, but the
 # builds and tests below still go ahead.
 bash scripts/check-format.sh || status=1
 

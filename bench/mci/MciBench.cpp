@@ -102,7 +102,6 @@ double MedianOpenMs(const std::filesystem::path& mp3)
     return times[times.size() / 2];
 }
 
-
 // A bare libmpg123 decode of the file's first `frames` frames.
 void BareDecode(const std::filesystem::path& mp3, long frames)
 {

@@ -91,7 +91,8 @@ Reading Read(const mci::Player& player)
 bool AtTheEnd(const mci::Player& player)
 {
     const Reading r = Read(player);
-    return player.CurrentMode() == mci::Mode::Stopped && (r.position == r.length_before || r.position == r.length_after);
+    return player.CurrentMode() == mci::Mode::Stopped &&
+           (r.position == r.length_before || r.position == r.length_after);
 }
 
 // A length still being counted (or one no scan could count) bounds nothing.
@@ -138,7 +139,8 @@ void ExercisePlayer(const std::string& path, std::uint8_t point)
     } catch (const mci::Error&) {
         return;
     }
-    Expect(player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() == 0, "Open left the file not at its start");
+    Expect(player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() == 0,
+           "Open left the file not at its start");
 
     PlayALittle(player, *device, events);
     player.SeekToEnd();

@@ -44,8 +44,8 @@ void SystemOutputFactory::Choose(std::span<const OutputDriver> table)
     drivers_ = table;
     if (!setting_)
         return;
-    const auto named = std::find_if(table.begin(), table.end(),
-                                    [&](const OutputDriver& driver) { return driver.name == *setting_; });
+    const auto named =
+        std::find_if(table.begin(), table.end(), [&](const OutputDriver& driver) { return driver.name == *setting_; });
     if (named == table.end()) {
         refusal_ = msg::UnknownSoundOutput(kOutputVariable, *setting_, DriverNames(table));
         return;

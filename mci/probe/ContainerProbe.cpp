@@ -23,14 +23,10 @@ std::optional<Container> FindContainer(std::span<const std::uint8_t> bytes)
 const char* ContainerName(Container container)
 {
     switch (container) {
-    case Container::Wave:
-        return "WAV";
-    case Container::Aiff:
-        return "AIFF";
-    case Container::Flac:
-        return "FLAC";
-    case Container::Ogg:
-        return "Ogg";
+    case Container::Wave: return "WAV";
+    case Container::Aiff: return "AIFF";
+    case Container::Flac: return "FLAC";
+    case Container::Ogg: return "Ogg";
     }
     return "audio";
 }

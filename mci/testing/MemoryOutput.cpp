@@ -124,7 +124,7 @@ private:
     std::atomic<State> state_{State::Halted};
     std::atomic<bool> busy_{false};
     std::chrono::microseconds empty_wait_ = kFirstEmptyWait; // the output's thread only
-    LastBlock last_block_; // taken on the output's thread
+    LastBlock last_block_;                                   // taken on the output's thread
     std::thread thread_;
 };
 

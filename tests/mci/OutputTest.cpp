@@ -180,7 +180,8 @@ TEST(SdlOutput, APauseLosesNothing)
         while (i + zeros < heard.size() && heard[i + zeros] == 0)
             ++zeros;
         if (zeros < 64)
-            sound.insert(sound.end(), heard.begin() + static_cast<long>(i), heard.begin() + static_cast<long>(i + zeros));
+            sound.insert(sound.end(), heard.begin() + static_cast<long>(i),
+                         heard.begin() + static_cast<long>(i + zeros));
         i += zeros;
         if (i < heard.size())
             sound.push_back(heard[i++]);

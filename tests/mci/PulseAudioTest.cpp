@@ -46,8 +46,9 @@ TEST_P(SoundServer, ComesBeforeSdlAndPlaysTheDecodersPcmSampleForSample)
     const auto mismatch = std::mismatch(start, reference.end(), heard.begin());
     EXPECT_EQ(mismatch.first, reference.end())
         << "first difference at sample " << (mismatch.first - reference.begin()) << " of " << reference.size();
-    EXPECT_TRUE(std::all_of(heard.begin() + static_cast<long>(rest), heard.end(), [](std::int16_t s) { return s == 0; }))
-        << "sound after the end of the file";
+    EXPECT_TRUE(std::all_of(heard.begin() + static_cast<long>(rest), heard.end(), [](std::int16_t s) {
+        return s == 0;
+    })) << "sound after the end of the file";
     EXPECT_FALSE(std::filesystem::exists(dir_ / "sdl.raw")) << "SDL was opened although a server answers";
 }
 

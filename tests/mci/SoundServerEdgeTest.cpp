@@ -116,9 +116,9 @@ TEST_P(ServerEdges, AServerThatStopsAnsweringHoldsUpNoCommand)
     ASSERT_TRUE(WaitUntil([&] { return player_.PositionMs() > 300; })) << "the server plays nothing";
     server_.Freeze();
     std::int64_t longest = 0;
-    for (const auto& command : std::vector<std::function<void()>>{
-             [&] { player_.Pause(); }, [&] { player_.PositionMs(); }, [&] { player_.Resume(); },
-             [&] { player_.PositionMs(); }}) {
+    for (const auto& command :
+         std::vector<std::function<void()>>{[&] { player_.Pause(); }, [&] { player_.PositionMs(); },
+                                            [&] { player_.Resume(); }, [&] { player_.PositionMs(); }}) {
         const auto start = Clock::now();
         command();
         longest = std::max(longest, MsSince(start));

@@ -49,7 +49,9 @@ std::vector<std::uint8_t> ApeTag(const std::vector<std::uint8_t>& mp3)
 
 std::vector<std::uint8_t> Lyrics3Tag()
 {
-    const std::string fields = "LYRICSBEGIN" "IND00003110" "LYR00016[00:00]a tone";
+    const std::string fields = "LYRICSBEGIN"
+                               "IND00003110"
+                               "LYR00016[00:00]a tone";
     std::string size = std::to_string(fields.size());
     size.insert(0, 6 - size.size(), '0');
     const std::string tag = fields + size + "LYRICS200";

@@ -44,16 +44,11 @@ Pcm DecodeWithMpg123(const std::filesystem::path& mp3, Resync resync)
 const char* ToolName(ReferenceTool tool)
 {
     switch (tool) {
-    case ReferenceTool::Sox:
-        return "sox";
-    case ReferenceTool::Flac:
-        return "flac";
-    case ReferenceTool::Oggdec:
-        return "oggdec";
-    case ReferenceTool::Mpg123:
-        return "mpg123";
-    case ReferenceTool::Libmpg123:
-        return "libmpg123";
+    case ReferenceTool::Sox: return "sox";
+    case ReferenceTool::Flac: return "flac";
+    case ReferenceTool::Oggdec: return "oggdec";
+    case ReferenceTool::Mpg123: return "mpg123";
+    case ReferenceTool::Libmpg123: return "libmpg123";
     }
     return "?";
 }
@@ -77,6 +72,7 @@ Pcm DecodeWithTool(const std::filesystem::path& file, ReferenceTool tool, int ra
     case ReferenceTool::Mpg123:
         RunToolForStatus({"mpg123", "-q", "--resync-limit", "-1", "-e", "s16", "-O", out, file.string()});
         break;
+    case ReferenceTool::Libmpg123: break; // decoded in-process above
     }
     Pcm pcm{rate, channels, {}};
     if (!std::filesystem::exists(out))

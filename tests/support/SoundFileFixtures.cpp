@@ -21,16 +21,11 @@ void PutText(std::vector<std::uint8_t>& out, const char* text)
 int SndfileFormat(SoundFileKind kind)
 {
     switch (kind) {
-    case SoundFileKind::Wav:
-        return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
-    case SoundFileKind::Aiff:
-        return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
-    case SoundFileKind::Flac:
-        return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
-    case SoundFileKind::OggVorbis:
-        return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
-    case SoundFileKind::OggOpus:
-        return SF_FORMAT_OGG | SF_FORMAT_OPUS;
+    case SoundFileKind::Wav: return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case SoundFileKind::Aiff: return SF_FORMAT_AIFF | SF_FORMAT_PCM_16;
+    case SoundFileKind::Flac: return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case SoundFileKind::OggVorbis: return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case SoundFileKind::OggOpus: return SF_FORMAT_OGG | SF_FORMAT_OPUS;
     }
     throw std::logic_error("unknown sound file kind");
 }

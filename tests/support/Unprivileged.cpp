@@ -104,19 +104,11 @@ bool RanAsNobody(std::chrono::seconds limit)
 {
     const ChildRun child = RunAsNobodyWhenRoot(limit);
     switch (child.outcome) {
-    case ChildRun::NotNeeded:
-        return false;
-    case ChildRun::Passed:
-        break;
-    case ChildRun::Skipped:
-        Skip("skipped as nobody:\n" + child.detail);
-        break;
-    case ChildRun::Failed:
-        ADD_FAILURE() << "as nobody:\n" << child.detail;
-        break;
-    case ChildRun::CannotRun:
-        ADD_FAILURE() << "run as root, whom permissions do not stop, and " << child.detail;
-        break;
+    case ChildRun::NotNeeded: return false;
+    case ChildRun::Passed: break;
+    case ChildRun::Skipped: Skip("skipped as nobody:\n" + child.detail); break;
+    case ChildRun::Failed: ADD_FAILURE() << "as nobody:\n" << child.detail; break;
+    case ChildRun::CannotRun: ADD_FAILURE() << "run as root, whom permissions do not stop, and " << child.detail; break;
     }
     return true;
 }

@@ -17,10 +17,7 @@
 namespace mci {
 namespace {
 
-void WakeOnStateChange(pa_context*, void* connection)
-{
-    static_cast<const PulseConnection*>(connection)->Signal();
-}
+void WakeOnStateChange(pa_context*, void* connection) { static_cast<const PulseConnection*>(connection)->Signal(); }
 
 // Wakes a waiter once its time has run out.
 struct Deadline {

@@ -60,7 +60,10 @@ std::string ServerReason(const PulseConnection& connection)
     return pa_strerror(pa_context_errno(connection.Context()));
 }
 
-std::int64_t FrameBytes(const Format& format) { return format.channels * static_cast<std::int64_t>(sizeof(std::int16_t)); }
+std::int64_t FrameBytes(const Format& format)
+{
+    return format.channels * static_cast<std::int64_t>(sizeof(std::int16_t));
+}
 
 void Forget(pa_operation* operation)
 {
@@ -262,7 +265,10 @@ void PulseStream::OnStateChange(pa_stream* stream, void* self)
     output.connection_->Signal();
 }
 
-void PulseStream::OnWritable(pa_stream*, std::size_t bytes, void* self) { static_cast<PulseStream*>(self)->Write(bytes); }
+void PulseStream::OnWritable(pa_stream*, std::size_t bytes, void* self)
+{
+    static_cast<PulseStream*>(self)->Write(bytes);
+}
 
 void PulseStream::OnTiming(pa_stream*, int, void* self)
 {
