@@ -5,7 +5,6 @@
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
-#include "mci/probe/ContainerProbe.h"
 #include "mci/decoders/DecoderTable.h"
 #include "mci/probe/Magic.h"
 #include "mci/probe/ProbedFile.h"
@@ -73,8 +72,8 @@ OpenedMedia OpenMedia(const std::string& path)
         ExpectPlayableFormat(*media.decoder, path);
         // Only a container's header can promise what is not there: an MPEG
         // stream was found by frames that are.
-        if (const auto container = FindContainer(probed.head))
-            ExpectAudio(*media.decoder, path, *container);
+        if (probed.container)
+            ExpectAudio(*media.decoder, path, *probed.container);
         return media;
     }
     ThrowNotAudio(probed);

@@ -53,8 +53,11 @@ ProbedFile ProbedFile::Open(const std::string& path)
     auto file = std::make_shared<const File>(File::OpenForReading(path));
     const std::int64_t begin = SkipId3v2Tags(*file);
     const std::int64_t end = AudioEnd(*file, begin);
-    ProbedFile probed{std::move(file), begin, end, {}};
+    ProbedFile probed{std::move(file), begin, end, {}, {}, {}};
     probed.head = probed.ReadFromBegin(kProbeBytes);
+    probed.container = FindContainer(probed.head);
+    if (probed.container == Container::Ogg)
+        probed.ogg = FindOggStream(probed.head);
     return probed;
 }
 

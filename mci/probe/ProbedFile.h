@@ -2,11 +2,14 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "mci/io/ByteRange.h"
 #include "mci/io/File.h"
+#include "mci/probe/ContainerProbe.h"
+#include "mci/probe/OggProbe.h"
 
 namespace mci {
 
@@ -17,6 +20,9 @@ struct ProbedFile {
     std::int64_t begin = 0;         // after any ID3v2 tags
     std::int64_t end = 0;           // before any APEv2 and ID3v1 tags; begin when nothing lies past begin
     std::vector<std::uint8_t> head; // the first bytes from begin, as many as a probe needs
+    // Found in head once, for every probe that asks.
+    std::optional<Container> container;
+    std::optional<OggStream> ogg; // where the container is Ogg
 
     // Opens path and reads what the probes need. Throws Error naming the file.
     static ProbedFile Open(const std::string& path);

@@ -1,15 +1,11 @@
 #include "mci/decoders/flac/FlacEntry.h"
 
 #include "mci/decoders/flac/FlacDecoder.h"
-#include "mci/probe/ContainerProbe.h"
 #include "mci/probe/FlacProbe.h"
 
 namespace mci {
 
-bool IsFlac(const ProbedFile& probed)
-{
-    return FindContainer(probed.head) == Container::Flac || StartsWithFlacFrames(probed);
-}
+bool IsFlac(const ProbedFile& probed) { return probed.container == Container::Flac || StartsWithFlacFrames(probed); }
 
 std::unique_ptr<Decoder> OpenFlac(const ProbedFile& probed)
 {
