@@ -69,6 +69,10 @@ class OutputFactory {
 public:
     virtual ~OutputFactory() = default;
     virtual std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) = 0;
+    // Readies what Open will need (a library to load), so that the first Open
+    // is quick. Called on the thread that opens, when a file is opened; what
+    // fails here is tried again, and reported, by Open.
+    virtual void Prepare() noexcept {}
 };
 
 } // namespace mci

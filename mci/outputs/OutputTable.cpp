@@ -40,18 +40,29 @@ SystemOutputFactory::~SystemOutputFactory() = default;
 
 void SystemOutputFactory::Choose(std::span<const OutputDriver> table)
 {
-    table_taken_ = true;
     drivers_ = table;
-    if (!setting_)
-        return;
-    const auto named =
-        std::find_if(table.begin(), table.end(), [&](const OutputDriver& driver) { return driver.name == *setting_; });
-    if (named == table.end()) {
-        refusal_ = msg::UnknownSoundOutput(kOutputVariable, *setting_, DriverNames(table));
-        return;
+    if (setting_) {
+        const auto named = std::find_if(table.begin(), table.end(),
+                                        [&](const OutputDriver& driver) { return driver.name == *setting_; });
+        if (named == table.end()) {
+            refusal_ = msg::UnknownSoundOutput(kOutputVariable, *setting_, DriverNames(table));
+        } else {
+            drivers_ = std::span(named, 1);
+            named_ = true;
+        }
     }
-    drivers_ = std::span(named, 1);
-    named_ = true;
+    table_taken_ = true;
+}
+
+void SystemOutputFactory::Prepare() noexcept
+{
+    if (table_taken_)
+        return;
+    try {
+        Choose(LoadedOutputDrivers());
+    } catch (...) {
+        // Open loads it again and reports why it cannot.
+    }
 }
 
 std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token cancel)

@@ -17,9 +17,9 @@ namespace mci {
 // drivers after it would reach the same server and hang on it.
 //
 // The drivers, and libpulse and SDL with them, are in the outputs' module
-// (OutputModule.h), loaded by the first Open of any factory in the process:
-// on the thread that opens the first output, the playback thread, so neither
-// start-up nor the GUI thread waits on it. A module that is missing or does
+// (OutputModule.h), loaded by the first Prepare or Open of any factory in the
+// process: on the playback thread, as soon as a file is opened, so neither
+// start-up, the GUI thread nor the first Play waits on it. A module that is missing or does
 // not load fails that Open (NoOutput, naming the file and why), and the next
 // Open tries it again.
 //
@@ -34,6 +34,7 @@ public:
     ~SystemOutputFactory() override;
 
     std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
+    void Prepare() noexcept override;
 
 private:
     // Takes the module's table, or the one driver of it the variable names.

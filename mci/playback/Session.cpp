@@ -41,6 +41,7 @@ Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, Event
 {
     player_ = std::thread([this] {
         NameThisThread("mci-playback");
+        outputs_.Prepare();
         Run();
     });
     if (!length_exact_) {
