@@ -1,4 +1,4 @@
-// The time the first Play spends loading the sound outputs' module, with
+// The time the playback thread spends loading the sound outputs' module, with
 // libpulse, SDL2 and theirs, against the 100 ms within which what the user
 // hears follows the buttons. Run it afresh each time: only a process's first
 // load counts (and a warm file cache, as on a desktop).

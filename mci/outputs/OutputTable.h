@@ -19,9 +19,9 @@ namespace mci {
 // The drivers, and libpulse and SDL with them, are in the outputs' module
 // (OutputModule.h), loaded by the first Prepare or Open of any factory in the
 // process: on the playback thread, as soon as a file is opened, so neither
-// start-up, the GUI thread nor the first Play waits on it. A module that is missing or does
-// not load fails that Open (NoOutput, naming the file and why), and the next
-// Open tries it again.
+// start-up, the GUI thread nor the first Play waits on it. A module that is
+// missing or does not load fails the next Open (NoOutput, naming the file and
+// why), and the Open after it tries again.
 //
 // TOLVAR_AUDIO_OUTPUT, read once when the factory is made, may name one
 // driver ("pulse", "sdl"), for a user whose sound server misbehaves: then only
