@@ -102,6 +102,8 @@ TEST(MpegStreams, EndingInPartOfAFrameIsLossOnlyWhereTheStreamsOwnCountOrAResync
          [&] { return ts::MakePartialFrameAppended(counted(), d, "partial after.mp3"); }},
         {"Layer III cut inside its last frame against its Xing count",
          [&] { return ts::MakeCutBy(counted(), d, "cut.mp3", kCut); }, true},
+        {"Layer III cut where a frame ends, short of its Xing count",
+         [&] { return ts::MakeCutAfterAFrame(counted(), d, "cut after a frame.mp3"); }, true},
         {"VBR Layer III cut inside its last frame against its Xing count",
          [&] {
              return ts::MakeCutBy(ts::EncodeWithLame(d, "vbr.mp3", kTone, {"-V", "4"}), d, "cut.mp3", kCut);

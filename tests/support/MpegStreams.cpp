@@ -96,6 +96,15 @@ fs::path MakeCutBy(const fs::path& file, const fs::path& dir, const std::string&
     return WriteBytes(dir, name, content);
 }
 
+fs::path MakeCutAfterAFrame(const fs::path& mp3, const fs::path& dir, const std::string& name)
+{
+    auto bytes = ReadBytes(mp3);
+    const auto frames = FramesOf(bytes, mp3);
+    const MpegFrame& last = frames[frames.size() * 2 / 3];
+    bytes.resize(last.offset + last.size);
+    return WriteBytes(dir, name, bytes);
+}
+
 fs::path MakePartialFrameAppended(const fs::path& mp3, const fs::path& dir, const std::string& name)
 {
     auto bytes = ReadBytes(mp3);

@@ -47,6 +47,8 @@ fs::path MakeConcatenated(const fs::path& dir, const std::string& name, const st
 
 // A copy of file without its last `bytes` bytes.
 fs::path MakeCutBy(const fs::path& file, const fs::path& dir, const std::string& name, std::size_t bytes);
+// A copy of a Layer III stream cut where a frame ends, two thirds into it.
+fs::path MakeCutAfterAFrame(const fs::path& mp3, const fs::path& dir, const std::string& name);
 // A copy of a Layer III stream with the first half of its middle frame
 // repeated after its last: what a copy that went on past the end leaves.
 fs::path MakePartialFrameAppended(const fs::path& mp3, const fs::path& dir, const std::string& name);
