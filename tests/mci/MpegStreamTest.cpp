@@ -5,11 +5,14 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "mci/decoders/OpenMedia.h"
 
 #include "tests/mci/PlayerHarness.h"
+#include "tests/support/Fixtures.h"
+#include "tests/support/MpegFrames.h"
 #include "tests/support/MpegStreams.h"
 #include "tests/support/ReferenceDecode.h"
 #include "tests/support/TempDir.h"
@@ -35,6 +38,16 @@ testing::AssertionResult SameSamples(const std::vector<std::int16_t>& played,
         return testing::AssertionSuccess();
     return testing::AssertionFailure() << played.size() << " samples played, libmpg123 decodes " << reference.size()
                                        << "; the first to differ is sample " << (at - played.begin());
+}
+
+// The channel modes of a stream's frames, as their headers give them.
+std::set<int> ChannelModesOf(const fs::path& mp3)
+{
+    const auto bytes = ts::ReadBytes(mp3);
+    std::set<int> modes;
+    for (const auto& frame : ts::FindMpegFrames(bytes))
+        modes.insert(bytes[frame.offset + 3] >> 6);
+    return modes;
 }
 
 // Whether decoding on from a quarter into the stream ends in a report: what
@@ -145,13 +158,16 @@ TEST(MpegStreams, EveryLayerVersionAndRatePlaysWholeAndSwitchingFormatsPlayOn)
              std::vector<fs::path> modes;
              for (const char* mode : {"m", "s", "j", "d"})
                  modes.push_back(lame(std::string(mode) + ".mp3", 44100, {"-m", mode, "-b", "128"}));
-             return ts::MakeInterleavedFrames(d, "modes.mp3", modes);
+             const auto mixed = ts::MakeInterleavedFrames(d, "modes.mp3", modes);
+             EXPECT_EQ(ChannelModesOf(mixed), (std::set<int>{0, 1, 2, 3})) << "the frames do not switch";
+             return mixed;
          }},
         {"Layer III switching from 44.1 to 48 kHz",
          [&] {
              return ts::MakeConcatenated(d, "44.1 then 48.mp3",
                                          {lame("44.mp3", 44100, {"-b", "128"}), lame("48.mp3", 48000, {"-b", "128"})});
-         }},
+         },
+         false, 44100},
         {"free-format Layer III",
          [&] {
              return ts::EncodeWithLame(d, "free.mp3", kTone, {"--freeformat", "-b", "160"});

@@ -34,9 +34,10 @@ bool Believable(std::optional<std::int64_t> header_frames, ByteRange audio)
 }
 
 // The MPEG frames libmpg123 decodes from a whole stream, by its own count. A
-// Xing/Info frame holds no audio and counts the frames after it; a VBRI frame
-// is decoded as audio, and is taken to be in its count: were it not, a stream
-// one frame short would go unreported, which is better than an intact one reported.
+// Xing/Info frame holds no audio and counts the frames after it. A VBRI frame
+// is decoded as audio and is taken to be in its count: if an encoder left it
+// out, a stream one frame short goes unreported, where the other guess
+// would report every intact stream of such an encoder.
 std::optional<std::int64_t> WholeFrames(std::optional<std::int64_t> header_frames,
                                         std::optional<std::int64_t> vbri_frames, ByteRange audio)
 {
