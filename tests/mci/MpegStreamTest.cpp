@@ -23,10 +23,14 @@ using namespace mci_test;
 namespace ts = test_support;
 namespace fs = std::filesystem;
 
+// Where audio was lost: a seek past it leaves nothing of it to report, but
+// a stream shorter than its count is missing its end from wherever it is played.
+enum class Loss { None, InTheMiddle, AtTheEnd };
+
 struct Case {
     std::string what;
     std::function<fs::path()> make;
-    bool lost = false;
+    Loss loss = Loss::None;
     int rate = 0; // the stream's first rate, where the case is about it
 };
 
@@ -50,12 +54,11 @@ std::set<int> ChannelModesOf(const fs::path& mp3)
     return modes;
 }
 
-// Whether decoding on from a quarter into the stream ends in a report: what
-// lies after the seek is reported as from the start.
-bool ReportsAfterASeekToAQuarter(const fs::path& path, const ts::Pcm& reference)
+// Whether decoding on from frame `to` ends in a report.
+bool ReportsAfterASeek(const fs::path& path, const ts::Pcm& reference, std::size_t to)
 {
     const auto media = mci::OpenMedia(path.string());
-    media.decoder->Seek(static_cast<std::int64_t>(reference.frames() / 4));
+    media.decoder->Seek(static_cast<std::int64_t>(to));
     std::vector<std::int16_t> block(4096 * static_cast<std::size_t>(reference.channels));
     try {
         while (media.decoder->Read(block) > 0) {
@@ -82,7 +85,7 @@ void PlaysAsLibmpg123(const Case& c)
     ASSERT_TRUE(event) << "no event in time: hung";
     EXPECT_TRUE(SameSamples(rig.device->Captured(), reference.samples));
     testing::Test::RecordProperty(c.what, static_cast<int>(reference.samples.size()));
-    if (c.lost) {
+    if (c.loss != Loss::None) {
         EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed)) << "the loss is not reported";
         EXPECT_TRUE(NamesFileOnceFirst(event->message, path.string())) << event->message;
         EXPECT_NE(event->message.find("damaged or missing"), std::string::npos) << event->message;
@@ -90,7 +93,10 @@ void PlaysAsLibmpg123(const Case& c)
         EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia)) << event->message;
     }
     EXPECT_FALSE(rig.events.Next(std::chrono::milliseconds(50))) << "more than one event at the end";
-    EXPECT_EQ(ReportsAfterASeekToAQuarter(path, reference), c.lost);
+    EXPECT_EQ(ReportsAfterASeek(path, reference, reference.frames() / 4), c.loss != Loss::None)
+        << "after a seek to a quarter";
+    EXPECT_EQ(ReportsAfterASeek(path, reference, reference.frames()), c.loss == Loss::AtTheEnd)
+        << "after a seek to the end";
 }
 
 const ts::ToneShape kTone{440.0, 1.0, 44100, 2, 0.5};
@@ -114,19 +120,19 @@ TEST(MpegStreams, EndingInPartOfAFrameIsLossOnlyWhereTheStreamsOwnCountOrAResync
         {"Layer III with a Xing count, part of a frame after the frames counted",
          [&] { return ts::MakePartialFrameAppended(counted(), d, "partial after.mp3"); }},
         {"Layer III cut inside its last frame against its Xing count",
-         [&] { return ts::MakeCutBy(counted(), d, "cut.mp3", kCut); }, true},
+         [&] { return ts::MakeCutBy(counted(), d, "cut.mp3", kCut); }, Loss::AtTheEnd},
         {"Layer III cut where a frame ends, short of its Xing count",
-         [&] { return ts::MakeCutAfterAFrame(counted(), d, "cut after a frame.mp3"); }, true},
+         [&] { return ts::MakeCutAfterAFrame(counted(), d, "cut after a frame.mp3"); }, Loss::AtTheEnd},
         {"VBR Layer III cut inside its last frame against its Xing count",
          [&] {
              return ts::MakeCutBy(ts::EncodeWithLame(d, "vbr.mp3", kTone, {"-V", "4"}), d, "cut.mp3", kCut);
          },
-         true},
+         Loss::AtTheEnd},
         {"Layer III with a VBRI count, whole", vbri},
         {"Layer III cut inside its last frame against its VBRI count",
-         [&] { return ts::MakeCutBy(vbri(), d, "cut.mp3", kCut); }, true},
+         [&] { return ts::MakeCutBy(vbri(), d, "cut.mp3", kCut); }, Loss::AtTheEnd},
         {"Layer III with a frame cut short in its middle, more frames after it",
-         [&] { return ts::MakeFrameCutInTheMiddle(uncounted(), d, "cut in the middle.mp3"); }, true},
+         [&] { return ts::MakeFrameCutInTheMiddle(uncounted(), d, "cut in the middle.mp3"); }, Loss::InTheMiddle},
         {"free-format Layer III without a frame count, ending in part of a frame",
          [&] {
              const auto free = ts::EncodeWithLame(d, "free.mp3", kTone, {"-t", "--freeformat", "-b", "160"});
@@ -167,7 +173,7 @@ TEST(MpegStreams, EveryLayerVersionAndRatePlaysWholeAndSwitchingFormatsPlayOn)
              return ts::MakeConcatenated(d, "44.1 then 48.mp3",
                                          {lame("44.mp3", 44100, {"-b", "128"}), lame("48.mp3", 48000, {"-b", "128"})});
          },
-         false, 44100},
+         Loss::None, 44100},
         {"free-format Layer III",
          [&] {
              return ts::EncodeWithLame(d, "free.mp3", kTone, {"--freeformat", "-b", "160"});
@@ -194,7 +200,7 @@ TEST(MpegStreams, EveryLayerVersionAndRatePlaysWholeAndSwitchingFormatsPlayOn)
                          [&d, name, rate, kbps, khz] {
                              return ts::EncodeWithLame(d, name, At(rate), {"--cbr", "-b", kbps, "--resample", khz});
                          },
-                         false, rate});
+                         Loss::None, rate});
     }
     for (const int rate : {32000, 44100, 48000, 16000, 22050, 24000}) {
         const auto name = "Layer II at " + std::to_string(rate) + " Hz";
@@ -202,7 +208,7 @@ TEST(MpegStreams, EveryLayerVersionAndRatePlaysWholeAndSwitchingFormatsPlayOn)
                          [&d, name, rate] {
                              return ts::EncodeWithTwolame(d, name, At(rate), {"-b", "64"});
                          },
-                         false, rate});
+                         Loss::None, rate});
     }
     for (const char* mode : {"m", "d", "j"}) {
         const auto name = std::string("Layer II, channel mode ") + mode;
@@ -220,7 +226,7 @@ TEST(MpegStreams, EveryLayerVersionAndRatePlaysWholeAndSwitchingFormatsPlayOn)
                          [&d, name, rate, mode] {
                              return ts::MakeLayer1(d, name, {.sample_rate = rate, .mode = mode, .frames = 120});
                          },
-                         false, rate});
+                         Loss::None, rate});
     }
     for (const Case& c : cases)
         PlaysAsLibmpg123(c);
