@@ -5,7 +5,8 @@
 #   forms, each as text and as the binary stream formconv makes of it.
 # <output dir>/media_open: files shaped like the ones people have:
 #   - MPEG-1, MPEG-2 and MPEG-2.5 layer III at every sample rate, mono and
-#     stereo, CBR, VBR and free format (lame), and layer II (twolame);
+#     stereo, CBR, VBR and free format (lame), layer II (twolame), layer I
+#     (seed-shapes.py), and layer III changing its channel mode each frame;
 #   - Xing, Info and VBRI headers with true counts and with counts that lie;
 #   - ID3v2.2, v2.3 and v2.4 tags (plain, unsynchronised, extended header,
 #     footer), APEv2, ID3v1 and Lyrics3 at the end;
@@ -71,6 +72,17 @@ mpeg_rates() {
   for rate in 16000 22050 24000 32000 44100 48000; do
     twolame --quiet -b 64 "$scratch/$rate-stereo.wav" "$media/layer2-$rate.mp2"
   done
+  for layout in "44100 0" "48000 2" "32000 3" "22050 0" "24000 3" "16000 2"; do
+    read -r rate mode <<<"$layout"
+    "${shape[@]}" layer1 "$media/layer1-$rate-$mode.mp1" "$rate" "$mode" 12
+  done
+  # Without bit reservoir each frame holds its own data, wherever it is put.
+  local modes=()
+  for mode in m s j d; do
+    lame --quiet -t --nores -m "$mode" --resample 44.1 -b 32 "$scratch/44100-stereo.wav" "$scratch/$mode.mp3"
+    modes+=("$scratch/$mode.mp3")
+  done
+  "${shape[@]}" interleave "$media/modes-frame-by-frame.mp3" "${modes[@]}"
 }
 
 length_headers() {

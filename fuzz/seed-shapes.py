@@ -14,6 +14,13 @@ media fuzz target's seeds (fuzz/make-corpus.sh):
                                                      random bytes, or the file's own last
                                                      bytes (a capture begun inside a page)
   seed-shapes.py hole <in> <out> <bytes>             zeros over the middle
+  seed-shapes.py layer1 <out> <rate> <mode> <frames>  Layer I frames of random allocations,
+                                                     scale factors and samples (no encoder
+                                                     at hand writes Layer I); mode 0 stereo,
+                                                     2 dual channel, 3 mono
+  seed-shapes.py interleave <out> <in.mp3>...        frames taken in turn from Layer III
+                                                     streams without Info frame: a format
+                                                     change with every frame
 
 Every number in a header is written as it is given, lies included: the
 fuzz target must meet files whose headers claim what they do not hold.
@@ -183,6 +190,72 @@ def hole(src, dst, size):
     write(dst, data)
 
 
+LAYER1_RATES = {44100: (3, 0), 48000: (3, 1), 32000: (3, 2), 22050: (2, 0), 24000: (2, 1), 16000: (2, 2)}
+LAYER1_KBPS = {3: 384, 2: 192}  # bitrate index 12
+
+
+class Bits:
+    def __init__(self):
+        self.value, self.count = 0, 0
+
+    def put(self, value, bits):
+        self.value, self.count = self.value << bits | value, self.count + bits
+
+    def to_bytes(self, size):
+        return (self.value << (size * 8 - self.count)).to_bytes(size, "big")
+
+
+def layer1(dst, rate, mode, frames):
+    version, rate_index = LAYER1_RATES[rate]
+    size = 12 * LAYER1_KBPS[version] * 1000 // rate * 4
+    channels = 1 if mode == 3 else 2
+    state = 1
+    out = b""
+    for _ in range(frames):
+        bits = Bits()
+        for value, width in ((0x7FF, 11), (version, 2), (3, 2), (1, 1), (12, 4), (rate_index, 2), (0, 2),
+                             (mode, 2), (0, 6)):
+            bits.put(value, width)
+        used, allocation = bits.count + 4 * 32 * channels, []
+        for _ in range(32 * channels):
+            state = (state * 1103515245 + 12345) % 2**31
+            wanted = state % 15  # 15 is forbidden
+            cost = 6 + 12 * (wanted + 1)
+            allocation.append(wanted if wanted and used + cost <= size * 8 else 0)
+            used += cost if allocation[-1] else 0
+        for a in allocation:
+            bits.put(a, 4)
+        for a in allocation:
+            if a:
+                bits.put(12 + a, 6)
+        for s in range(12):
+            for i, a in enumerate(allocation):
+                if a:  # any code but all ones, which is forbidden
+                    bits.put((s * 37 + i * 11) % ((1 << (a + 1)) - 1), a + 1)
+        out += bits.to_bytes(size)
+    write(dst, out)
+
+
+def layer3_frames(mp3):
+    kbps = {True: [0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320],
+            False: [0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160]}
+    rates = {3: (44100, 48000, 32000), 2: (22050, 24000, 16000), 0: (11025, 12000, 8000)}
+    frames, at = [], 0
+    while at + 4 <= len(mp3) and mp3[at] == 0xFF and mp3[at + 1] & 0xE6 == 0xE2 and mp3[at + 2] >> 4 not in (0, 15):
+        version = (mp3[at + 1] >> 3) & 3
+        mpeg1 = version == 3
+        size = (144 if mpeg1 else 72) * kbps[mpeg1][mp3[at + 2] >> 4] * 1000 // rates[version][(mp3[at + 2] >> 2) & 3]
+        size += (mp3[at + 2] >> 1) & 1
+        frames.append(mp3[at:at + size])
+        at += size
+    return frames
+
+
+def interleave(dst, sources):
+    streams = [layer3_frames(read(src)) for src in sources]
+    write(dst, b"".join(frame for frames in zip(*streams) for frame in frames))
+
+
 def main(argv):
     command, args = argv[1], argv[2:]
     if command == "count":
@@ -203,6 +276,10 @@ def main(argv):
         prefix(args[0], args[1], args[2])
     elif command == "hole":
         hole(args[0], args[1], int(args[2], 0))
+    elif command == "layer1":
+        layer1(args[0], int(args[1]), int(args[2]), int(args[3]))
+    elif command == "interleave":
+        interleave(args[0], args[1:])
     else:
         sys.exit(__doc__)
 

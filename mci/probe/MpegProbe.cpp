@@ -65,8 +65,8 @@ bool IsChainStart(std::span<const std::uint8_t> bytes, std::size_t at, const Mpe
 }
 
 // The frame count of a Xing/Info header, which libmpg123 reads for the exact
-// length. libmpg123 does not read VBRI headers; those files get a scan.
-std::optional<std::int64_t> HeaderFrameCount(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
+// length: the frames after the one that holds it.
+std::optional<std::int64_t> XingFrameCount(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
 {
     if (h.layer != 3)
         return std::nullopt;
@@ -79,6 +79,19 @@ std::optional<std::int64_t> HeaderFrameCount(std::span<const std::uint8_t> bytes
     if ((BigEndian32(bytes.data() + info + 4) & kFramesFieldPresent) == 0)
         return std::nullopt;
     return BigEndian32(bytes.data() + info + 8);
+}
+
+// The frame count of a VBRI header, always 32 bytes after the frame's header:
+// "VBRI", version, delay, quality and byte count before it. libmpg123 reads
+// none of it and decodes that frame as audio.
+std::optional<std::int64_t> VbriFrameCount(std::span<const std::uint8_t> bytes, std::size_t at, const MpegHeader& h)
+{
+    constexpr std::size_t kVbriOffset = 4 + 32;
+    constexpr std::size_t kFramesField = 14;
+    const std::size_t vbri = at + kVbriOffset;
+    if (h.layer != 3 || !MagicAt(bytes, vbri, "VBRI") || vbri + kFramesField + 4 > bytes.size())
+        return std::nullopt;
+    return BigEndian32(bytes.data() + vbri + kFramesField);
 }
 
 constexpr std::size_t kId3v1 = 128;
@@ -162,7 +175,8 @@ std::optional<MpegStream> FindMpegStream(std::span<const std::uint8_t> bytes, bo
         const auto header = HeaderAt(bytes, at);
         if (!header || !IsChainStart(bytes, at, *header, at_end))
             continue;
-        return MpegStream{static_cast<std::int64_t>(at), *header, HeaderFrameCount(bytes, at, *header)};
+        return MpegStream{static_cast<std::int64_t>(at), *header, XingFrameCount(bytes, at, *header),
+                          VbriFrameCount(bytes, at, *header)};
     }
     return std::nullopt;
 }

@@ -25,8 +25,12 @@ std::size_t TrailingTagBytesWanted(std::span<const std::uint8_t> tail);
 struct MpegStream {
     std::int64_t first_frame = 0; // offset in the searched bytes
     MpegHeader header;
-    // The frame count of a Xing/Info header, as the header claims it.
+    // The frame count of a Xing/Info header, as the header claims it: the
+    // frames after the first, which holds the header and no audio.
     std::optional<std::int64_t> header_frames;
+    // The frame count of a VBRI header, as it claims it. libmpg123 reads no
+    // VBRI header and decodes its frame as audio.
+    std::optional<std::int64_t> vbri_frames;
 };
 
 // Finds where MPEG audio starts in bytes: the first frame header followed by

@@ -11,6 +11,7 @@
 
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/MpegStreams.h"
 #include "tests/support/ReferenceDecode.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
@@ -201,6 +202,13 @@ TEST(BadInput, DamagedCutAndRewrittenFilesEachHaveTheirOutcome)
          [&] { return ts::MakeOverwrittenMiddle(mp3, d, "damaged.mp3", 3000); },
          Outcome::PlaysAllThenSaysPartIsLost,
          {Libmpg123}},
+        {"an MP3 without a frame count ending in part of a frame, as the compliance streams do",
+         [&] {
+             const auto uncounted = ts::MakeMp3(d, "uncounted.mp3", tone, {.info_header = false});
+             return ts::MakeCutBy(uncounted, d, "ends in part of a frame.mp3", 100);
+         },
+         Outcome::PlaysAll,
+         {Mpg123, Libmpg123}},
         {"an MP3 cut inside a frame",
          [&] { return ts::MakeTruncatedMidFrame(mp3, d, "cut.mp3"); },
          Outcome::PlaysAllThenSaysPartIsLost,

@@ -27,7 +27,7 @@ std::unique_ptr<Decoder> OpenMpegAudio(const ProbedFile& probed)
 {
     const MpegStream stream = StreamIn(probed).value();
     const ByteRange audio{probed.begin + stream.first_frame, probed.end};
-    return std::make_unique<Mpg123Decoder>(probed.file, audio, stream.header_frames);
+    return std::make_unique<Mpg123Decoder>(probed.file, audio, stream.header_frames, stream.vbri_frames);
 }
 
 } // namespace mci

@@ -1,8 +1,6 @@
 #include "mci/decoders/mpg123/Mpg123Decoder.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
 #include <cstdio>
 
 #include "mci/Error.h"
@@ -35,14 +33,30 @@ bool Believable(std::optional<std::int64_t> header_frames, ByteRange audio)
     return header_frames && *header_frames <= MostMpegFrames(audio);
 }
 
+// The MPEG frames libmpg123 decodes from a whole stream, by its own count. A
+// Xing/Info frame holds no audio and counts the frames after it. A VBRI frame
+// is decoded as audio and is taken to be in its count: if an encoder left it
+// out, a stream one frame short goes unreported, where the other guess
+// would report every intact stream of such an encoder.
+std::optional<std::int64_t> WholeFrames(std::optional<std::int64_t> header_frames,
+                                        std::optional<std::int64_t> vbri_frames, ByteRange audio)
+{
+    if (Believable(header_frames, audio))
+        return header_frames;
+    if (Believable(vbri_frames, audio))
+        return vbri_frames;
+    return std::nullopt;
+}
+
 } // namespace
 
 Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
-                             std::optional<std::int64_t> header_frames)
+                             std::optional<std::int64_t> header_frames, std::optional<std::int64_t> vbri_frames)
     : file_(std::move(file)),
       audio_(audio),
       cursor_(file_, audio_),
-      handle_(file_->Path(), Believable(header_frames, audio_))
+      handle_(file_->Path(), Believable(header_frames, audio_)),
+      whole_frames_(WholeFrames(header_frames, vbri_frames, audio_))
 {
     handle_.Open(cursor_);
     long rate = 0;
@@ -118,17 +132,12 @@ void Mpg123Decoder::TrackFrame()
     next_frame_at_ = static_cast<std::int64_t>(at) + info.framesize;
 }
 
-// Bytes left after the last whole frame are a frame cut off where they start
-// with a frame's sync; other bytes (padding a copy or an encoder left) hold no audio.
+// The stream ends where libmpg123 finds no whole frame more. Bytes after that
+// are part of a frame cut off, or padding, or junk; only the stream's own
+// count tells whether audio was there.
 void Mpg123Decoder::TrackTheEnd()
 {
-    if (!next_frame_at_ || *next_frame_at_ >= audio_.Size())
-        return;
-    std::array<std::byte, 2> sync{};
-    const auto got = file_->TryReadAt(audio_.begin + *next_frame_at_, sync);
-    const auto first = std::to_integer<unsigned>(sync[0]);
-    const auto second = std::to_integer<unsigned>(sync[1]);
-    if (got && *got >= 1 && first == 0xFF && (*got == 1 || (second & 0xE0) == 0xE0))
+    if (whole_frames_ && mpg123_tellframe(handle_.Raw()) < *whole_frames_)
         lost_ = true;
 }
 
