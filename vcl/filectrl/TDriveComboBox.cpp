@@ -2,31 +2,14 @@
 
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
+#include "vcl/filectrl/internal/DriveBox.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 
-#include <QComboBox>
-
-namespace vcl {
-
-// A combo box that reads the drives again each time it drops down, so a
-// stick plugged in a moment ago is there to pick.
-class DriveBox : public QComboBox {
-public:
-    std::function<void()> onDropDown;
-
-    void showPopup() override
-    {
-        if (onDropDown)
-            Guarded(onDropDown);
-        QComboBox::showPopup();
-    }
-};
-
-} // namespace vcl
+#include <QAbstractItemView>
 
 TDriveComboBox::TDriveComboBox(TComponent* AOwner)
     : TControl(AOwner),
@@ -103,6 +86,9 @@ void TDriveComboBox::Show(int picked)
 {
     picked_ = picked;
     box_->setCurrentIndex(picked);
+    // Accessibility tools read the chosen drive as the selected row of the box's list.
+    QModelIndex chosen = box_->model()->index(picked, 0);
+    box_->view()->selectionModel()->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 const vcl::PropertyTable& TDriveComboBox::ClassProperties()

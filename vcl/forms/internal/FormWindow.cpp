@@ -1,6 +1,7 @@
 #include "vcl/forms/internal/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -42,6 +43,13 @@ void FormWindow::closeEvent(QCloseEvent* event)
     event->accept();
     if (onClose)
         onClose();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && onEscape)
+        return onEscape();
+    QWidget::keyPressEvent(event);
 }
 
 bool FormWindow::event(QEvent* event)

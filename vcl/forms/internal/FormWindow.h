@@ -24,9 +24,12 @@ public:
 
     std::function<void()> onClose;
     std::function<void()> onFirstShow;
+    // Escape that no control took.
+    std::function<void()> onEscape;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
