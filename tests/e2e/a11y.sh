@@ -1,0 +1,52 @@
+# A screen reader's view and a keyboard user's way through the player: the
+# accessibility bus started as a desktop session starts it, the player with
+# Qt's AT-SPI bridge on, read and driven with pyatspi (Debian's python3).
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || { echo "no private session bus: run this under dbus-run-session" >&2; exit 1; }
+source "$(dirname "$0")/lib.sh"
+readonly PROBE=$(dirname "$0")/tools/a11y_probe.py
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 NO_AT_BRIDGE=0
+probe() { x /usr/bin/python3 "$PROBE" "$@" || fail "a11y_probe $*"; }
+dialog_shown() { [ "$(window_count '^Open$')" -eq 1 ]; }
+no_dialog() { [ "$(window_count '^Open$')" -eq 0 ]; }
+
+BUS_PID="" LISTENER_PID=""
+trap 'kill $LISTENER_PID $BUS_PID 2>/dev/null || true; cleanup' EXIT
+
+make_fixtures
+/usr/libexec/at-spi-bus-launcher --launch-immediately >"$WORK/at-spi.log" 2>&1 &
+BUS_PID=$!
+start_x
+start_player
+measure_player
+
+probe tree "$FIXTURES"
+
+# Pressing a file row loads it as a double-click does: the caption follows
+# the file-name box and Play can be pressed; Play through AT-SPI plays it.
+probe press-row tone.mp3
+expect_title "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+probe enabled Play
+probe press Play
+expect_tone 400 480
+probe press Stop
+expect_silence_holds
+
+# Through the file dialog from the keyboard, with a reader listening: the
+# focus comes back to the drive box, where Tab and Space go on working.
+/usr/bin/python3 "$PROBE" listen 30 >"$WORK/listener.log" 2>&1 &
+LISTENER_PID=$!
+key alt
+key Return
+wait_for 10 "file dialog" dialog_shown
+x xdotool type --delay 10 "$FIXTURES/Other.MP3"
+key Return
+wait_for 5 "file dialog closing" no_dialog
+probe focused "combo box" Drive
+key Tab
+probe focused list Folders
+key shift+Tab shift+Tab
+probe focused "push button" Play
+key space
+expect_tone 620 700
+shot after-dialog
+close_player
