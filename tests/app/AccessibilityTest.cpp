@@ -65,9 +65,12 @@ TEST_F(ProgramTest, TheLabelIsTheFolderListsLabelAndSpeaksTheWholeFolder)
     EXPECT_EQ(NameOf(Face(mainform->Label1)), Dir()) << "the name does not follow the folder";
 }
 
-// The box keeps its name; the chosen drive is its value after each pick.
+// The box keeps its name; the chosen drive is its value, and the selected row
+// of its list, after each pick. (Qt's list interface keeps its rows up to
+// date only while accessibility is active, as it is with a reader.)
 TEST_F(ProgramTest, TheDriveBoxReportsTheChosenDriveAsItsValue)
 {
+    QAccessible::setActive(true);
     const std::string sub = Dir() + "/sub";
     mainform->DriveComboBox1->SetDriveSource([&] {
         return std::vector<vcl::Drive>{{Dir(), "", "ext4", "8:1"}, {sub, "", "ext4", "8:2"}};
@@ -77,8 +80,13 @@ TEST_F(ProgramTest, TheDriveBoxReportsTheChosenDriveAsItsValue)
         const std::string drive = pick ? sub : Dir();
         QAccessibleInterface* face = Face(mainform->DriveComboBox1);
         EXPECT_EQ(NameOf(face), "Drive");
+        EXPECT_EQ(face->role(), QAccessible::ComboBox);
         EXPECT_EQ(face->text(QAccessible::Value).toStdString(), drive);
-        ASSERT_NE(face->child(0), nullptr) << "no list to pick from";
+        QAccessibleInterface* list = face->child(0);
+        ASSERT_NE(list, nullptr) << "no list to pick from";
+        ASSERT_EQ(list->childCount(), 2);
+        for (int row = 0; row < 2; ++row)
+            EXPECT_EQ(list->child(row)->state().selected, row == pick) << "row " << row << " after picking " << drive;
     }
     EXPECT_TRUE(reports_.empty()) << testing::PrintToString(reports_);
 }

@@ -1,12 +1,13 @@
 // The player window worked from the keyboard alone: where the focus starts,
-// Enter in the file list, Escape, and the focus coming back after the file
-// dialog.
+// Enter in the file list, F10 for the menu, Escape, and the focus coming back
+// after the file dialog.
 
 #include "ProgramFixture.h"
 #include "tests/support/FileDialogAnswer.h"
 #include "tests/support/ListDriving.h"
 
 #include <QApplication>
+#include <QMenuBar>
 #include <QTest>
 
 #include <filesystem>
@@ -106,6 +107,31 @@ TEST_F(ProgramTest, AfterTheFileDialogTheFocusIsBackWhereItWas)
         EXPECT_TRUE(FocusIsOn(place)) << "after a cancelled dialog";
     }
     EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/Other.MP3");
+}
+
+TEST_F(ProgramTest, F10OpensTheMenuBarAsAltDoesAndEscapeLeavesIt)
+{
+    auto* bar = mainform->Widget()->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    const char* places[] = {"FileListBox1", "Edit1", "DirectoryListBox1"};
+    for (const char* place : places) {
+        ASSERT_NO_FATAL_FAILURE(Focus(place));
+        QTest::keyClick(FocusOf(place), Qt::Key_F10);
+        EXPECT_TRUE(SpinUntil([&] { return bar->hasFocus(); })) << "F10 from " << place;
+        EXPECT_EQ(bar->activeAction(), mainform->N1->Action()) << "F10 from " << place;
+        QTest::keyClick(bar, Qt::Key_Escape);
+        EXPECT_TRUE(FocusIsOn(place)) << "Escape after F10";
+    }
+    // The menu reached by F10 works: Right, then Return, chooses the second command.
+    ASSERT_NO_FATAL_FAILURE(Focus("FileListBox1"));
+    QTest::keyClick(FocusOf("FileListBox1"), Qt::Key_F10);
+    ASSERT_TRUE(SpinUntil([&] { return bar->hasFocus(); }));
+    QTest::keyClick(bar, Qt::Key_Right);
+    QTest::keyClick(bar, Qt::Key_Return);
+    EXPECT_TRUE(SpinUntil([] { return addform->Visible(); }))
+        << "Right and Return after F10 did not show the add window";
+    EXPECT_TRUE(mainform->Visible());
+    EXPECT_TRUE(reports_.empty()) << testing::PrintToString(reports_);
 }
 
 // Escape does what the add window's close button does; in the player window,

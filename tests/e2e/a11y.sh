@@ -19,7 +19,7 @@ start_x
 start_player
 measure_player
 
-probe tree "$FIXTURES"
+probe tree "$FIXTURES" "$(df --output=target "$FIXTURES" | tail -n 1)"
 
 # Pressing a file row loads it as a double-click does: the caption follows
 # the file-name box and Play can be pressed; Play through AT-SPI plays it.
@@ -31,16 +31,27 @@ expect_tone 400 480
 probe press Stop
 expect_silence_holds
 
+# open_by_keyboard PATH: "開檔" by F10 and Return, the path typed, Return.
+open_by_keyboard() {
+    key F10
+    key Return
+    wait_for 10 "file dialog" dialog_shown
+    x xdotool type --delay 10 "$1"
+    key Return
+    wait_for 5 "file dialog closing" no_dialog
+}
+
 # Through the file dialog from the keyboard, with a reader listening: the
-# focus comes back to the drive box, where Tab and Space go on working.
-/usr/bin/python3 "$PROBE" listen 30 >"$WORK/listener.log" 2>&1 &
+# focus comes back to the drive box, after the dialog and after the report
+# of a file that is not audio, and Tab and Space go on working.
+/usr/bin/python3 "$PROBE" listen 40 >"$WORK/listener.log" 2>&1 &
 LISTENER_PID=$!
-key alt
+open_by_keyboard "$FIXTURES/bad.mp3"
+wait_for 10 "report of bad.mp3" report_shown
 key Return
-wait_for 10 "file dialog" dialog_shown
-x xdotool type --delay 10 "$FIXTURES/Other.MP3"
-key Return
-wait_for 5 "file dialog closing" no_dialog
+wait_for 5 "report window closing" no_report
+probe focused "combo box" Drive
+open_by_keyboard "$FIXTURES/Other.MP3"
 probe focused "combo box" Drive
 key Tab
 probe focused list Folders

@@ -48,10 +48,13 @@ void TDriveComboBox::RefreshDrives()
 {
     std::string picked = picked_ >= 0 ? drives_[static_cast<std::size_t>(picked_)].mountPoint : std::string();
     std::vector<vcl::Drive> drives = source_();
-    drives_ = std::move(drives);
-    box_->clear();
-    for (const auto& drive : drives_)
-        box_->addItem(vcl::DisplayName(DriveText(drive).str()));
+    // The same drives keep their rows, and what a reader holds of them.
+    if (drives != drives_ || box_->count() != static_cast<int>(drives.size())) {
+        drives_ = std::move(drives);
+        box_->clear();
+        for (const auto& drive : drives_)
+            box_->addItem(vcl::DisplayName(DriveText(drive).str()));
+    }
     Show(picked.empty() ? -1 : Find(picked));
 }
 

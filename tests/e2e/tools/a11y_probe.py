@@ -1,6 +1,6 @@
 """What a screen reader reads of the player, through AT-SPI (pyatspi).
 
-    a11y_probe.py tree FOLDER          roles, names, values, relations, focus
+    a11y_probe.py tree FOLDER DRIVE    roles, names, values, relations, focus
     a11y_probe.py press-row NAME       the file row's press action
     a11y_probe.py press BUTTON         a player button's press action
     a11y_probe.py enabled BUTTON       waits until the button can be pressed
@@ -74,7 +74,7 @@ def wait_for(what, check):
     fail("no %s within %ds (last seen: %s)" % (what, DEADLINE, seen))
 
 
-def tree(folder):
+def tree(folder, drive_mount):
     problems = []
     expected = [("tool bar", "Media player"), ("combo box", "Drive"), ("list", "Folders"),
                 ("list", "Files"), ("text", "File name")]
@@ -90,8 +90,9 @@ def tree(folder):
     drive = find("combo box", "Drive")
     chosen = [item.name for item in walk(drive) if item.getRoleName() == "list item"
               and item.getState().contains(pyatspi.STATE_SELECTED)]
-    if chosen != ["/"]:
-        problems.append("the drive box reports %s as chosen, not the fixtures' drive /" % chosen)
+    # A drive is shown as its mount point, and its label in brackets if it has one.
+    if len(chosen) != 1 or chosen[0].split("  [")[0] != drive_mount:
+        problems.append("the drive box reports %s as chosen, not the fixtures' drive %s" % (chosen, drive_mount))
     bar = find("tool bar", "Media player")
     buttons = [(b.name, b.description) for b in bar]
     if buttons != [(n, n) for n in ("Play", "Pause", "Stop", "Next", "Prev")]:
@@ -127,7 +128,7 @@ def listen(seconds):
 def main():
     command, args = sys.argv[1], sys.argv[2:]
     if command == "tree":
-        tree(args[0])
+        tree(args[0], args[1])
     elif command == "press-row":
         press(find("list item", args[0]))
     elif command == "press":

@@ -24,7 +24,7 @@ public:
 
     std::function<void()> onClose;
     std::function<void()> onFirstShow;
-    // Escape that no control took.
+    // Escape that no control took. F10 opens the menu bar, as Alt does.
     std::function<void()> onEscape;
 
 protected:
@@ -34,6 +34,7 @@ protected:
 
 private:
     QMargins FrameMargins() const;
+    void OpenMenuBar();
     void Fit();
 
     QVBoxLayout* layout_;
