@@ -57,6 +57,9 @@ key Tab
 probe focused list Folders
 key shift+Tab shift+Tab
 probe focused "push button" Play
+# What a reader announces is the last focus it was told of: the button, not the bar.
+last_focus_told() { SEEN=$(tail -n 1 "$WORK/listener.log"); [ "$SEEN" = "push button|Play" ]; }
+wait_for 5 "Play as the last focus told to the reader" last_focus_told
 key space
 expect_tone 620 700
 shot after-dialog

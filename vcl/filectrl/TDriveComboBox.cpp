@@ -91,7 +91,7 @@ void TDriveComboBox::Show(int picked)
     box_->setCurrentIndex(picked);
     // Accessibility tools read the chosen drive as the selected row of the box's list.
     QModelIndex chosen = box_->model()->index(picked, 0);
-    box_->view()->selectionModel()->setCurrentIndex(chosen, QItemSelectionModel::ClearAndSelect);
+    box_->view()->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 const vcl::PropertyTable& TDriveComboBox::ClassProperties()

@@ -5,7 +5,8 @@
     a11y_probe.py press BUTTON         a player button's press action
     a11y_probe.py enabled BUTTON       waits until the button can be pressed
     a11y_probe.py focused ROLE NAME    waits until that is the one focused object
-    a11y_probe.py listen SECONDS       listens to focus events as a reader does
+    a11y_probe.py listen SECONDS       listens to focus events as a reader does,
+                                       printing "role|name" of each focus moved to
 
 Every wait has a deadline; a failure says what was seen and exits 1.
 """
@@ -118,9 +119,14 @@ def focused_is(role, name):
     wait_for("focus on the %s %r alone" % (role, name), check)
 
 
+def told(event):
+    if event.type == "object:state-changed:focused" and event.detail1 == 1:
+        print("%s|%s" % (event.source.getRoleName(), event.source.name), flush=True)
+
+
 def listen(seconds):
     from gi.repository import GLib
-    pyatspi.Registry.registerEventListener(lambda event: None, "focus:", "object:state-changed:focused")
+    pyatspi.Registry.registerEventListener(told, "focus:", "object:state-changed:focused")
     GLib.timeout_add(int(seconds * 1000), pyatspi.Registry.stop)
     pyatspi.Registry.start()
 
