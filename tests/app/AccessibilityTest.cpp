@@ -108,6 +108,15 @@ TEST_F(ProgramTest, PressingAFileRowThroughAccessibilityLoadsItAsADoubleClickDoe
     EXPECT_TRUE(item->state().selected);
     EXPECT_TRUE(reports_.empty()) << testing::PrintToString(reports_);
 
+    // Toggle selects a row beside the others, as Ctrl+click does, and loads nothing.
+    const int other = test_support::RowOf(*mainform->FileListBox1, "Other.MP3");
+    list->child(other)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_TRUE(mainform->FileListBox1->Selected(other));
+    EXPECT_TRUE(mainform->FileListBox1->Selected(row));
+    EXPECT_EQ(mainform->MediaPlayer1->OpenedFile().str(), Dir() + "/song.mp3");
+    list->child(other)->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_FALSE(mainform->FileListBox1->Selected(other));
+
     mainform->FileListBox1->Widget()->setFocus();
     ASSERT_TRUE(SpinUntil([] { return mainform->FileListBox1->Widget()->hasFocus(); }));
     EXPECT_TRUE(item->state().focused);

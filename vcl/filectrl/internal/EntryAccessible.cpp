@@ -53,11 +53,15 @@ public:
         return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
     }
 
-    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList actionNames() const override { return {pressAction(), toggleAction()}; }
     void doAction(const QString& name) override
     {
-        if (isValid() && name == pressAction())
+        if (!isValid())
+            return;
+        if (name == pressAction())
             view_->Open(Index());
+        else if (name == toggleAction())
+            view_->selectionModel()->select(Index(), QItemSelectionModel::Toggle);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
