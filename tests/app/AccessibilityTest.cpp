@@ -88,6 +88,7 @@ TEST_F(ProgramTest, TheDriveBoxReportsTheChosenDriveAsItsValue)
         for (int row = 0; row < 2; ++row)
             EXPECT_EQ(list->child(row)->state().selected, row == pick) << "row " << row << " after picking " << drive;
     }
+    QAccessible::setActive(false);
     EXPECT_TRUE(reports_.empty()) << testing::PrintToString(reports_);
 }
 
