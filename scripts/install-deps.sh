@@ -12,7 +12,7 @@ packages=(
   lame sox flac vorbis-tools twolame mpg123 python3 clang libclang-rt-14-dev clang-format locales
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
-  dbus dbus-bin playerctl
+  dbus dbus-bin playerctl at-spi2-core python3-pyatspi
   qt6-wayland weston
   dpkg-dev debhelper lintian appstream desktop-file-utils
 )

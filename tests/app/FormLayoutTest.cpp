@@ -91,17 +91,6 @@ TEST_F(ProgramTest, ChoosingTheThirdCommandRunsNothing)
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(ProgramTest, TabWalksThePlayerTheDrivesTheDirectoriesTheFilesAndTheEditBox)
-{
-    ASSERT_TRUE(
-        test_support::SpinUntil([] { return QApplication::focusWidget() == mainform->MediaPlayer1->Widget(); }));
-    const char* order[] = {"DriveComboBox1", "DirectoryListBox1", "FileListBox1", "Edit1", "MediaPlayer1"};
-    for (const char* name : order) {
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        EXPECT_EQ(QApplication::focusWidget(), Control(name)->Widget()) << "after Tab, expected " << name;
-    }
-}
-
 TEST_F(ProgramTest, ResizingTheWindowMovesNoControl)
 {
     QRect before = mainform->FileListBox1->Widget()->geometry();

@@ -9,14 +9,22 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "vcl/mplayer/internal/MPGlyphs.h"
 #include "vcl/mplayer/MPButtonRules.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>
+#include <QApplication>
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -194,7 +202,8 @@ TEST_F(MediaPlayerFace, WithNothingOpenEveryButtonIsDisabledAndPressesDoNothing)
     player.FileName = TonePath();
     player.Open();
     EXPECT_EQ(bar.Enabled(), ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev));
-    EXPECT_GT(PixelsOf(ButtonImage(bar, btPlay), green), 20) << "Play is still dimmed";
+    const QColor shadedGreen = vcl::GlyphColor(btPlay, true, true, bar.palette().color(QPalette::Button));
+    EXPECT_GT(PixelsOf(ButtonImage(bar, btPlay), shadedGreen), 20) << "Play is still dimmed";
     EXPECT_FALSE(AccessibleButton(bar, 0)->state().disabled);
     EXPECT_TRUE(AccessibleButton(bar, 1)->state().disabled);
 
@@ -281,16 +290,142 @@ TEST(MediaPlayerGlyphs, ColouredGreyOrDimmedAsTheSetsSay)
         vcl::MPButtonBar& bar = window.Bar();
         QImage image = bar.grab().toImage();
         QRect rect = bar.ButtonRect(c.button);
+        // An enabled glyph's colour (its own or grey) is shaded for the face it is drawn on.
+        const QColor face = bar.palette().color(QPalette::Button);
+        auto shaded = [&](const QColor& base) {
+            return base == dimmed ? base : vcl::GlyphColor(c.button, base != grey, true, face);
+        };
+        const QColor expected = shaded(c.drawn), unexpected = shaded(c.absent);
         int drawn = 0, absent = 0;
         for (int y = rect.top(); y <= rect.bottom(); ++y)
             for (int x = rect.left(); x <= rect.right(); ++x) {
                 QColor pixel = image.pixelColor(x, y);
-                drawn += pixel.rgb() == c.drawn.rgb();
-                absent += pixel.rgb() == c.absent.rgb();
+                drawn += pixel.rgb() == expected.rgb();
+                absent += pixel.rgb() == unexpected.rgb();
             }
         std::string what =
             std::string(vcl::MPButtonCaption(c.button)) + " coloured " + c.colored + " enabled " + c.enabled;
         EXPECT_GT(drawn, 20) << what;
         EXPECT_EQ(absent, 0) << what;
+    }
+}
+
+namespace {
+
+// The light palette the tests start with, and a dark one as a dark desktop gives Fusion.
+QPalette DarkPalette()
+{
+    QPalette dark;
+    dark.setColor(QPalette::Window, QColor(53, 53, 53));
+    dark.setColor(QPalette::WindowText, Qt::white);
+    dark.setColor(QPalette::Button, QColor(53, 53, 53));
+    dark.setColor(QPalette::ButtonText, Qt::white);
+    dark.setColor(QPalette::Base, QColor(35, 35, 35));
+    dark.setColor(QPalette::Text, Qt::white);
+    return dark;
+}
+
+// The colour most pixels of the glyph's square share, other than the face's shades.
+QColor GlyphPixelsColour(const QImage& image, const QRect& square, QRgb face)
+{
+    std::map<QRgb, int> counts;
+    for (int y = square.top(); y <= square.bottom(); ++y)
+        for (int x = square.left(); x <= square.right(); ++x)
+            // The style's shading of the face is no glyph.
+            if (QRgb pixel = image.pixel(x, y); vcl::Contrast(QColor::fromRgb(pixel), QColor::fromRgb(face)) > 1.3)
+                ++counts[pixel];
+    auto most = std::max_element(counts.begin(), counts.end(),
+                                 [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
+}
+
+bool InItsHue(TMPBtnType button, const QColor& c)
+{
+    switch (button) {
+    case btPlay: return c.green() > c.red() + 40 && c.green() > c.blue() + 40;
+    case btPause: return c.red() > c.blue() + 40 && c.green() > c.blue() + 40;
+    case btStop: return c.red() > c.green() + 40 && c.red() > c.blue() + 40;
+    default: return c.blue() > c.red() + 40 && c.blue() > c.green() + 20;
+    }
+}
+
+} // namespace
+
+// Each glyph, drawn by Fusion on the light and on a dark palette, stands out
+// from the face around it by at least 3:1 and keeps its own hue.
+TEST(MediaPlayerGlyphs, KeepThreeToOneAgainstTheFaceOnLightAndDarkPalettes)
+{
+    static std::unique_ptr<QStyle> fusion(QStyleFactory::create("Fusion"));
+    ASSERT_NE(fusion, nullptr);
+    struct Palette {
+        const char* name;
+        QPalette palette;
+    };
+    const Palette palettes[] = {{"light", QPalette()}, {"dark", DarkPalette()}};
+    for (const Palette& p : palettes) {
+        PlayerWindow window;
+        ASSERT_NO_FATAL_FAILURE(OpenPaused(window.Player()));
+        vcl::MPButtonBar& bar = window.Bar();
+        bar.setStyle(fusion.get());
+        bar.setPalette(p.palette);
+        QImage image = bar.grab().toImage();
+        for (TMPBtnType button : kStoredFive) {
+            QRect rect = bar.ButtonRect(button);
+            int side = std::min(rect.width(), rect.height()) / 2;
+            QRect square(0, 0, side + 4, side + 4);
+            square.moveCenter(rect.center());
+            // The face just outside the glyph's square, beside it.
+            QRgb face = image.pixel(square.left() - 2, rect.center().y());
+            QColor glyph = GlyphPixelsColour(image, square, face);
+            std::string what = std::string(vcl::MPButtonCaption(button)) + " on the " + p.name + " palette";
+            ASSERT_TRUE(glyph.isValid()) << what << ": no glyph drawn";
+            EXPECT_GE(vcl::Contrast(glyph, QColor::fromRgb(face)), 3.0)
+                << what << ": glyph " << glyph.name().toStdString() << " on " << QColor(face).name().toStdString();
+            EXPECT_TRUE(InItsHue(button, glyph)) << what << ": glyph " << glyph.name().toStdString();
+        }
+    }
+}
+
+TEST_F(MediaPlayerFace, EachButtonsTooltipIsItsName)
+{
+    ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
+    vcl::MPButtonBar& bar = window.Bar();
+    for (TMPBtnType button : kStoredFive) {
+        QHelpEvent help(QEvent::ToolTip, Centre(button), bar.mapToGlobal(Centre(button)));
+        QApplication::sendEvent(&bar, &help);
+        EXPECT_EQ(QToolTip::text().toStdString(), vcl::MPButtonCaption(button));
+    }
+    QToolTip::hideText();
+}
+
+// Only the focused button says it is focused, never the bar: a reader that
+// saw the bar focused would announce the bar.
+TEST_F(MediaPlayerFace, OnlyTheFocusedButtonIsFocused)
+{
+    ASSERT_NO_FATAL_FAILURE(OpenPaused(player));
+    ASSERT_NO_FATAL_FAILURE(window.ShowFocused());
+    vcl::MPButtonBar& bar = window.Bar();
+    Key(Qt::Key_Right);
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(&bar);
+    EXPECT_FALSE(face->state().focused);
+    EXPECT_TRUE(face->state().focusable);
+    for (int i = 0; i < face->childCount(); ++i)
+        EXPECT_EQ(face->child(i)->state().focused, i == 1) << i;
+    EXPECT_EQ(face->focusChild(), face->child(1));
+}
+
+// Focus given to the bar lands on a button that can be pressed: here, with a
+// file open and stopped, Next is the only one of those enabled.
+TEST(MediaPlayerFocus, TheWindowFocusesThePlayerOnAButtonThatCanBePressed)
+{
+    {
+        PlayerWindow window(WithProperty(StoredPlayerObject(), "EnabledButtons", "[btPause, btNext]"));
+        PlayFast(window.Player());
+        window.Player().FileName = TonePath();
+        window.Player().Open();
+        ASSERT_EQ(window.Player().PressableButtons(), ButtonBit(btNext));
+        ASSERT_NO_FATAL_FAILURE(window.Show());
+        EXPECT_TRUE(SpinUntil([&] { return window.Bar().hasFocus(); }));
+        EXPECT_EQ(window.Bar().Focused(), btNext);
     }
 }

@@ -59,10 +59,17 @@ vcl::MPButtonBar& PlayerWindow::Bar() const
     return *bar;
 }
 
-void PlayerWindow::ShowFocused()
+void PlayerWindow::Show()
 {
     form_->Show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(form_->Widget()));
+}
+
+void PlayerWindow::ShowFocused()
+{
+    ASSERT_NO_FATAL_FAILURE(Show());
+    // With nothing open no button can be pressed, and the window does not focus the bar itself.
+    Bar().setFocus();
     ASSERT_TRUE(SpinUntil([&] { return Bar().hasFocus(); }));
 }
 

@@ -39,7 +39,9 @@ public:
 
     TMediaPlayer& Player() const { return *form_->MediaPlayer1; }
     vcl::MPButtonBar& Bar() const;
-    // Shows the window and waits until the player holds the keyboard focus.
+    // Shows the window and waits until it is active.
+    void Show();
+    // Shows the window and gives the player the keyboard focus.
     void ShowFocused();
 
 private:

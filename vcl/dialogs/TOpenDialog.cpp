@@ -3,12 +3,14 @@
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/dialogs/internal/OpenFileDialog.h"
 #include "vcl/forms/TCustomForm.h"
+#include "vcl/forms/internal/FocusReturn.h"
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
 bool TOpenDialog::Execute()
 {
     auto* form = dynamic_cast<TCustomForm*>(Owner());
+    vcl::FocusReturn focusReturn(form);
     vcl::OpenFileDialog dialog(form ? form->Widget() : nullptr);
     const int result = dialog.exec();
     if (dialog.Failure())

@@ -27,7 +27,8 @@ constexpr int kLabelGap = 4;
 TDirectoryListBox::TDirectoryListBox(TComponent* AOwner) : TEntryListBox(AOwner)
 {
     Model().SetFolderIcons(vcl::ClosedFolderIcon(), vcl::OpenFolderIcon());
-    View().onEnter = [this](const QModelIndex& index) { vcl::Guarded([&] { Open(index); }); };
+    View().setAccessibleName("Folders");
+    View().onOpen = [this](const QModelIndex& index) { vcl::Guarded([&] { Open(index); }); };
     QObject::connect(&View(), &QAbstractItemView::doubleClicked, Slots(),
                      [this](const QModelIndex& index) { vcl::Guarded([&] { Open(index); }); });
 }
@@ -46,6 +47,9 @@ void TDirectoryListBox::SetDirectory(const AnsiString& directory)
 void TDirectoryListBox::SetDirLabel(TLabel* label)
 {
     dirLabel_ = label;
+    // It sits under this list and says which folder it shows: this list's label.
+    if (label)
+        label->SetFocusControl(this);
     if (Listed() && !Loading())
         ShowInLabel();
 }

@@ -2,31 +2,14 @@
 
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
+#include "vcl/filectrl/internal/DriveBox.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 
-#include <QComboBox>
-
-namespace vcl {
-
-// A combo box that reads the drives again each time it drops down, so a
-// stick plugged in a moment ago is there to pick.
-class DriveBox : public QComboBox {
-public:
-    std::function<void()> onDropDown;
-
-    void showPopup() override
-    {
-        if (onDropDown)
-            Guarded(onDropDown);
-        QComboBox::showPopup();
-    }
-};
-
-} // namespace vcl
+#include <QAbstractItemView>
 
 TDriveComboBox::TDriveComboBox(TComponent* AOwner)
     : TControl(AOwner),
@@ -65,10 +48,13 @@ void TDriveComboBox::RefreshDrives()
 {
     std::string picked = picked_ >= 0 ? drives_[static_cast<std::size_t>(picked_)].mountPoint : std::string();
     std::vector<vcl::Drive> drives = source_();
-    drives_ = std::move(drives);
-    box_->clear();
-    for (const auto& drive : drives_)
-        box_->addItem(vcl::DisplayName(DriveText(drive).str()));
+    // The same drives keep their rows, and what a reader holds of them.
+    if (drives != drives_ || box_->count() != static_cast<int>(drives.size())) {
+        drives_ = std::move(drives);
+        box_->clear();
+        for (const auto& drive : drives_)
+            box_->addItem(vcl::DisplayName(DriveText(drive).str()));
+    }
     Show(picked.empty() ? -1 : Find(picked));
 }
 
@@ -103,6 +89,9 @@ void TDriveComboBox::Show(int picked)
 {
     picked_ = picked;
     box_->setCurrentIndex(picked);
+    // Accessibility tools read the chosen drive as the selected row of the box's list.
+    QModelIndex chosen = box_->model()->index(picked, 0);
+    box_->view()->selectionModel()->select(chosen, QItemSelectionModel::ClearAndSelect);
 }
 
 const vcl::PropertyTable& TDriveComboBox::ClassProperties()

@@ -17,7 +17,10 @@ TFileListBox::TFileListBox(TComponent* AOwner) : TEntryListBox(AOwner)
 {
     QObject::connect(View().selectionModel(), &QItemSelectionModel::currentChanged, Slots(),
                      [this] { vcl::Guarded([this] { CurrentChanged(); }); });
+    View().setAccessibleName("Files");
     QObject::connect(&View(), &QAbstractItemView::doubleClicked, Slots(), [this] { vcl::Fire(onDblClick_, this); });
+    // Enter is the keyboard's double-click, on a file or a directory alike.
+    View().onOpen = [this](const QModelIndex&) { vcl::Fire(onDblClick_, this); };
 }
 
 TFileListBox::~TFileListBox() = default;
@@ -45,6 +48,8 @@ void TFileListBox::SetMultiSelect(bool multiSelect)
 void TFileListBox::SetFileEdit(TEdit* edit)
 {
     fileEdit_ = edit;
+    if (edit && edit->Widget())
+        edit->Widget()->setAccessibleName("File name");
     if (!Loading())
         CurrentChanged();
 }

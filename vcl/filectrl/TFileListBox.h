@@ -2,7 +2,8 @@
 // The entries of one directory that match a mask and are of the kinds in
 // FileType, listed in the background so a huge directory never holds the
 // window. Its current entry's name goes to a linked edit box (the mask when
-// there is none); a double-click raises OnDblClick. Names stay bytes: the
+// there is none), which is named the file-name box for accessibility tools;
+// a double-click, or Enter on the current entry, raises OnDblClick. Names stay bytes: the
 // full path it hands on is exactly the one on disk.
 
 #include "vcl/filectrl/FileKinds.h"

@@ -2,6 +2,7 @@
 
 #include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
+#include "vcl/forms/internal/FocusReturn.h"
 #include "vcl/forms/internal/IconDecode.h"
 #include "vcl/system/Messages.h"
 
@@ -71,7 +72,16 @@ void TApplication::HandleException(const std::exception_ptr& error) noexcept
 void TApplication::DefaultReport(const AnsiString& title, const AnsiString& message)
 {
     QWidget* parent = mainForm_ && mainForm_->Visible() ? mainForm_->Widget() : nullptr;
+    vcl::FocusReturn focusReturn(ActiveForm());
     QMessageBox::critical(parent, vcl::ToQString(title), vcl::ToQString(message));
+}
+
+TCustomForm* TApplication::ActiveForm() const
+{
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* form = dynamic_cast<TCustomForm*>(Components(i)); form && form->Widget()->isActiveWindow())
+            return form;
+    return mainForm_;
 }
 
 void TApplication::Notification(TComponent* component, TOperation operation)

@@ -60,6 +60,8 @@ public:
 
 private:
     void DefaultReport(const AnsiString& title, const AnsiString& message);
+    // The form whose window is active, else the main one: where a report goes back to.
+    TCustomForm* ActiveForm() const;
 
     TCustomForm* mainForm_ = nullptr;
     vcl::ComponentClasses classes_;

@@ -17,6 +17,8 @@ TControl::~TControl()
 AnsiString TControl::GetText() const { return {}; }
 void TControl::SetText(const AnsiString&) {}
 
+bool TControl::AcceptsFocus() const { return CanFocus() && widget_ && widget_->isEnabled() && !widget_->isHidden(); }
+
 void TControl::SetBounds(int left, int top, int width, int height)
 {
     left_ = left;

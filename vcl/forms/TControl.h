@@ -32,6 +32,8 @@ public:
     int TabOrder() const noexcept { return tabOrder_; }
     void SetTabOrder(int order) { tabOrder_ = order; }
     virtual bool CanFocus() const { return false; }
+    // Whether the control can be given the focus now: in the tab chain, shown and enabled.
+    virtual bool AcceptsFocus() const;
 
     TCustomForm* ParentForm() const noexcept { return parentForm_; }
     void SetParentComponent(TComponent* parent) override;

@@ -10,6 +10,7 @@
 #include "vcl/resources/Resources.h"
 #include "vcl/system/Messages.h"
 
+#include <QApplication>
 #include <QPalette>
 #include <algorithm>
 
@@ -22,17 +23,22 @@ TCustomForm::TCustomForm(TComponent* AOwner)
                 Application->Terminate();
         });
     };
-    window_->onFirstShow = [this] {
-        if (activeControl_ && activeControl_->Widget()) {
-            window_->activateWindow();
-            activeControl_->Widget()->setFocus(Qt::ActiveWindowFocusReason);
-        }
+    window_->onFirstShow = [this] { FocusFirst(); };
+    // A secondary window goes away with Escape as with its close button; the
+    // main window does not, for closing it ends the program.
+    window_->onEscape = [this] {
+        if (!Application || Application->MainForm() != this)
+            Close();
     };
+    focusWatch_ = std::make_unique<QObject>();
+    QObject::connect(qApp, &QApplication::focusChanged, focusWatch_.get(),
+                     [this](QWidget*, QWidget* now) { FocusChanged(now); });
     SetColor(color_);
     ApplyFont();
 }
 
-TCustomForm::~TCustomForm() = default;
+// Before the controls go: their widgets hand the focus on as they are destroyed.
+TCustomForm::~TCustomForm() { focusWatch_.reset(); }
 
 void TCustomForm::LoadFromResource(vcl::ComponentClasses classes)
 {
@@ -93,7 +99,7 @@ void TCustomForm::ApplyFont()
     window_->setPalette(palette);
 }
 
-void TCustomForm::ApplyTabOrder()
+std::vector<TControl*> TCustomForm::TabChain() const
 {
     std::vector<TControl*> chain;
     for (int i = 0; i < ComponentCount(); ++i)
@@ -101,8 +107,42 @@ void TCustomForm::ApplyTabOrder()
             chain.push_back(control);
     std::stable_sort(chain.begin(), chain.end(),
                      [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    return chain;
+}
+
+void TCustomForm::ApplyTabOrder()
+{
+    std::vector<TControl*> chain = TabChain();
     for (std::size_t i = 1; i < chain.size(); ++i)
         QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+}
+
+// The active control gets the focus when it can take it; otherwise the next
+// one in the tab chain that can, so the focus never sits on a control that
+// does nothing.
+void TCustomForm::FocusFirst()
+{
+    if (!activeControl_)
+        return;
+    std::vector<TControl*> chain = TabChain();
+    auto start = std::find(chain.begin(), chain.end(), activeControl_);
+    std::rotate(chain.begin(), start == chain.end() ? chain.begin() : start, chain.end());
+    auto taker = std::find_if(chain.begin(), chain.end(), [](TControl* c) { return c->AcceptsFocus(); });
+    if (taker == chain.end())
+        return;
+    window_->activateWindow();
+    (*taker)->Widget()->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TCustomForm::FocusChanged(QWidget* now)
+{
+    if (!now || now->window() != window_)
+        return;
+    for (int i = 0; i < ComponentCount(); ++i)
+        if (auto* control = dynamic_cast<TControl*>(Components(i));
+            control && control != this && control->Widget() &&
+            (control->Widget() == now || control->Widget()->isAncestorOf(now)))
+            focusedControl_ = control;
 }
 
 void TCustomForm::Loaded() { ApplyTabOrder(); }
@@ -115,6 +155,8 @@ void TCustomForm::Notification(TComponent* component, TOperation operation)
         SetMenu(nullptr);
     if (component == activeControl_)
         activeControl_ = nullptr;
+    if (component == focusedControl_)
+        focusedControl_ = nullptr;
 }
 
 const vcl::PropertyTable& TCustomForm::ClassProperties()

@@ -9,7 +9,9 @@
 #include "vcl/graphics/TFont.h"
 
 #include <memory>
+#include <vector>
 
+class QObject;
 class QWidget;
 namespace vcl {
 class FormWindow;
@@ -43,7 +45,10 @@ public:
     TFont* Font() noexcept { return &font_; }
     vcl::FormMenu* Menu() const noexcept { return menu_; }
     void SetMenu(vcl::FormMenu* menu);
+    // The control that gets the focus when the window first shows.
     TControl* ActiveControl() const noexcept { return activeControl_; }
+    // The control that has the focus, or had it last while the window was active.
+    TControl* FocusedControl() const noexcept { return focusedControl_; }
     void SetActiveControl(TControl* control);
     int PixelsPerInch() const noexcept { return pixelsPerInch_; }
     void SetPixelsPerInch(int ppi) { pixelsPerInch_ = ppi; }
@@ -63,7 +68,10 @@ public:
 
 private:
     void ApplyFont();
+    std::vector<TControl*> TabChain() const;
     void ApplyTabOrder();
+    void FocusFirst();
+    void FocusChanged(QWidget* now);
 
     vcl::FormWindow* window_;
     AnsiString caption_;
@@ -71,6 +79,8 @@ private:
     TColor color_ = clBtnFace;
     vcl::FormMenu* menu_ = nullptr;
     TControl* activeControl_ = nullptr;
+    TControl* focusedControl_ = nullptr;
+    std::unique_ptr<QObject> focusWatch_; // the context of the focus connection
     int pixelsPerInch_ = 96;
     int textHeight_ = 13;
     bool oldCreateOrder_ = false;

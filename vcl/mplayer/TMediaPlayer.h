@@ -81,6 +81,8 @@ public:
     void SetChangeListener(std::unique_ptr<vcl::MPChangeListener> listener);
 
     bool CanFocus() const override { return true; }
+    // Only while one of its buttons can be pressed.
+    bool AcceptsFocus() const override { return TControl::AcceptsFocus() && PressableButtons() != 0; }
 
     static const vcl::PropertyTable& ClassProperties();
     const vcl::PropertyTable& Properties() const override { return ClassProperties(); }

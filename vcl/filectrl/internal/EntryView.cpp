@@ -1,7 +1,9 @@
 #include "vcl/filectrl/internal/EntryView.h"
 
+#include "vcl/filectrl/internal/EntryAccessible.h"
 #include "vcl/filectrl/internal/EntryModel.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QStyledItemDelegate>
 
@@ -34,6 +36,8 @@ private:
 
 EntryView::EntryView() : delegate_(new EntryDelegate(this))
 {
+    // Installed before anything asks Qt about this widget, which would fix its accessible kind.
+    [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(&EntryAccessibleFactory), true);
     setItemDelegate(delegate_);
     setUniformItemSizes(true);
     setEditTriggers(NoEditTriggers);
@@ -49,11 +53,19 @@ void EntryView::SetItemHeight(int height)
 
 int EntryView::ItemHeight() const noexcept { return delegate_->itemHeight; }
 
+void EntryView::Open(const QModelIndex& index)
+{
+    if (!index.isValid() || !onOpen)
+        return;
+    setCurrentIndex(index);
+    onOpen(index);
+}
+
 void EntryView::keyPressEvent(QKeyEvent* event)
 {
     bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-    if (enter && onEnter && currentIndex().isValid()) {
-        onEnter(currentIndex());
+    if (enter && onOpen && currentIndex().isValid()) {
+        onOpen(currentIndex());
         event->accept();
         return;
     }

@@ -1,7 +1,7 @@
 #pragma once
 // The list widget of the file-system controls: one uniform row height (the
-// controls' ItemHeight), rows indented by their level, and Enter as a way to
-// open the current row alongside the double-click.
+// controls' ItemHeight), rows indented by their level, and Enter (keypad
+// Enter too) as a way to open the current row alongside the double-click.
 
 #include <QListView>
 
@@ -18,8 +18,11 @@ public:
     void SetItemHeight(int height);
     int ItemHeight() const noexcept;
 
-    // Runs on Enter with the current row; the caller guards it.
-    std::function<void(const QModelIndex&)> onEnter;
+    // Makes `index` the current row and opens it, as Enter does.
+    void Open(const QModelIndex& index);
+
+    // Runs on Enter with the current row, and on Open; the caller guards it.
+    std::function<void(const QModelIndex&)> onOpen;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -1,6 +1,8 @@
 #include "vcl/forms/internal/FormWindow.h"
 
+#include <QApplication>
 #include <QCloseEvent>
+#include <QKeyEvent>
 #include <QMenuBar>
 #include <QVBoxLayout>
 
@@ -42,6 +44,30 @@ void FormWindow::closeEvent(QCloseEvent* event)
     event->accept();
     if (onClose)
         onClose();
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::NoModifier && layout_->menuBar())
+        return OpenMenuBar();
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && onEscape)
+        return onEscape();
+    QWidget::keyPressEvent(event);
+}
+
+// F10 does what a lone Alt does: the menu bar's keyboard mode, which gives
+// the focus back where it was when the menu is left. Qt's menu bar enters
+// that mode only on a lone Alt, so that is what it is shown, as the window
+// system would deliver it to the focused widget.
+void FormWindow::OpenMenuBar()
+{
+    QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : this;
+    QKeyEvent override(QEvent::ShortcutOverride, Qt::Key_Alt, Qt::AltModifier);
+    override.ignore(); // as Qt sends it: no widget has taken it yet
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_Alt, Qt::AltModifier);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_Alt, Qt::NoModifier);
+    for (QKeyEvent* step : {&override, &press, &release})
+        QApplication::sendEvent(target, step);
 }
 
 bool FormWindow::event(QEvent* event)

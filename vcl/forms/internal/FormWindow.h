@@ -24,13 +24,17 @@ public:
 
     std::function<void()> onClose;
     std::function<void()> onFirstShow;
+    // Escape that no control took. F10 opens the menu bar, as Alt does.
+    std::function<void()> onEscape;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     bool event(QEvent* event) override;
 
 private:
     QMargins FrameMargins() const;
+    void OpenMenuBar();
     void Fit();
 
     QVBoxLayout* layout_;

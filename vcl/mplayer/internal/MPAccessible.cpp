@@ -24,9 +24,11 @@ public:
     QAccessibleInterface* child(int) const override { return nullptr; }
     int childCount() const override { return 0; }
     int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    // The tooltip says the name too.
     QString text(QAccessible::Text t) const override
     {
-        return t == QAccessible::Name ? QString::fromLatin1(MPButtonCaption(button_)) : QString();
+        return t == QAccessible::Name || t == QAccessible::Description ? QString::fromLatin1(MPButtonCaption(button_))
+                                                                       : QString();
     }
     void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override
@@ -82,6 +84,14 @@ public:
         for (QAccessible::Id id : ids_)
             if (id)
                 QAccessible::deleteAccessibleInterface(id);
+    }
+
+    // The focus is the focused button's: a reader that saw the bar focused too would announce the bar.
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.focused = false;
+        return state;
     }
 
     int childCount() const override { return static_cast<int>(Bar()->Shown().size()); }

@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QToolTip>
 
 namespace vcl {
 
@@ -88,7 +89,8 @@ void MPButtonBar::PaintButton(QPainter& painter, TMPBtnType button)
     QRectF face = bevel.rect;
     if (pressed_ == button)
         face.translate(1, 1);
-    DrawGlyph(painter, button, face, GlyphColor(button, Contains(colored_, button), enabled));
+    DrawGlyph(painter, button, face,
+              GlyphColor(button, Contains(colored_, button), enabled, palette().color(QPalette::Button)));
 
     // Drawn by us rather than the style, which may hide it until the keyboard is used.
     if (hasFocus() && focused_ == button) {
@@ -152,11 +154,34 @@ void MPButtonBar::mouseReleaseEvent(QMouseEvent* event)
         Press(button);
 }
 
+// The focus comes to a button that can be pressed, where there is one.
 void MPButtonBar::focusInEvent(QFocusEvent* event)
 {
+    if (focused_ && !IsEnabled(*focused_))
+        for (TMPBtnType button : shown_)
+            if (IsEnabled(button)) {
+                focused_ = button;
+                break;
+            }
     update();
     QWidget::focusInEvent(event);
-    NotifyMPFocus(*this);
+    // Qt tells accessibility tools of the bar's focus after this returns; the
+    // button's focus is told after that, so a reader ends on the button.
+    QMetaObject::invokeMethod(
+        this, [this] { NotifyMPFocus(*this); }, Qt::QueuedConnection);
+}
+
+bool MPButtonBar::event(QEvent* event)
+{
+    if (event->type() != QEvent::ToolTip)
+        return QWidget::event(event);
+    auto* help = static_cast<QHelpEvent*>(event);
+    auto button = ButtonAt(help->pos());
+    if (button)
+        QToolTip::showText(help->globalPos(), QString::fromLatin1(MPButtonCaption(*button)), this, ButtonRect(*button));
+    else
+        QToolTip::hideText();
+    return true;
 }
 
 void MPButtonBar::focusOutEvent(QFocusEvent* event)

@@ -3,7 +3,7 @@
 // buttons sharing its width. Arrow keys move the focus between the shown
 // buttons, Space or Enter presses the focused one, and a mouse click (press
 // and release on the same button) presses the clicked one. Disabled buttons
-// are drawn dimmed and cannot be pressed.
+// are drawn dimmed and cannot be pressed. Each button's tooltip is its name.
 
 #include "vcl/mplayer/MPTypes.h"
 
@@ -35,6 +35,7 @@ public:
     void Press(TMPBtnType button);
 
 protected:
+    bool event(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

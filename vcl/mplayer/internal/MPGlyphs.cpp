@@ -5,6 +5,7 @@
 #include <QRectF>
 
 #include <algorithm>
+#include <cmath>
 
 namespace vcl {
 namespace {
@@ -62,13 +63,48 @@ void DrawShape(QPainter& p, TMPBtnType button, const QRectF& g)
     }
 }
 
+double Linear(double channel)
+{
+    return channel <= 0.04045 ? channel / 12.92 : std::pow((channel + 0.055) / 1.055, 2.4);
+}
+
+double Luminance(const QColor& c)
+{
+    return 0.2126 * Linear(c.redF()) + 0.7152 * Linear(c.greenF()) + 0.0722 * Linear(c.blueF());
+}
+
+// Well over the 3:1 asked of graphics: a style shades the face (Fusion's
+// dark face is lighter than its palette's button colour).
+constexpr double kGlyphContrast = 4.5;
+
+QColor Mixed(const QColor& from, const QColor& to, double amount)
+{
+    return QColor::fromRgbF(static_cast<float>(from.redF() + (to.redF() - from.redF()) * amount),
+                            static_cast<float>(from.greenF() + (to.greenF() - from.greenF()) * amount),
+                            static_cast<float>(from.blueF() + (to.blueF() - from.blueF()) * amount));
+}
+
+double ContrastOf(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+// Towards black on a light face, towards white on a dark one: the same hue, told apart by its lightness.
+QColor Shaded(const QColor& own, const QColor& face)
+{
+    const QColor toward = Luminance(face) > 0.18 ? QColor(Qt::black) : QColor(Qt::white);
+    QColor shade = own;
+    for (int step = 1; step <= 20 && ContrastOf(Luminance(shade), Luminance(face)) < kGlyphContrast; ++step)
+        shade = Mixed(own, toward, step * 0.05);
+    return shade;
+}
+
 } // namespace
 
-QColor GlyphColor(TMPBtnType button, bool colored, bool enabled)
+double Contrast(const QColor& a, const QColor& b) { return ContrastOf(Luminance(a), Luminance(b)); }
+
+QColor GlyphColor(TMPBtnType button, bool colored, bool enabled, const QColor& face)
 {
     if (!enabled)
         return QColor(160, 160, 160);
-    return colored ? OwnColor(button) : QColor(64, 64, 64);
+    return Shaded(colored ? OwnColor(button) : QColor(64, 64, 64), face);
 }
 
 void DrawGlyph(QPainter& painter, TMPBtnType button, const QRectF& box, const QColor& color)
