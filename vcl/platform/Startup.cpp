@@ -8,6 +8,7 @@
 #include "vcl/platform/EndingSignals.h"
 #include "vcl/platform/EntryPoint.h"
 #include "vcl/platform/FontWarmUp.h"
+#include "vcl/platform/NoBusAutolaunch.h"
 #include "vcl/platform/ProgramClasses.h"
 #include "vcl/platform/SeatlessWayland.h"
 #include "vcl/system/ProgramIdentity.h"
@@ -41,6 +42,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 int main()
 {
+    vcl::NoBusAutolaunch();
     vcl::SetProgramIdentity(kProgram);
     mci::ShowToSoundServerAs({kName, kCommand});
     qInstallMessageHandler(ReportFatal);
