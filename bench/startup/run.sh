@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from exec to the window mapped on the X server, the
-# player against a bare Qt window, medians of RUNS turns each.
+# Start-up benchmark: time from exec to the window mapped on the X server, and
+# the CPU spent until then, the player against a bare Qt window, medians of
+# RUNS turns each.
 #   bash bench/startup/run.sh [BUILD_DIR] [RUNS]     (defaults: build, 10)
 # Uses the X server in DISPLAY, or starts a private Xvfb when there is none.
 set -euo pipefail
