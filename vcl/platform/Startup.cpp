@@ -7,6 +7,7 @@
 #include "vcl/forms/TApplication.h"
 #include "vcl/platform/EndingSignals.h"
 #include "vcl/platform/EntryPoint.h"
+#include "vcl/platform/ExtensionButtonStyle.h"
 #include "vcl/platform/FontWarmUp.h"
 #include "vcl/platform/NoBusAutolaunch.h"
 #include "vcl/platform/ProgramClasses.h"
@@ -64,8 +65,8 @@ int main()
         // goes under a path that can hold no file: nothing is read or written.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
         endings.EndLoopOnSignal();
-        fonts.Wait();
-        vcl::QtFontWarmUp qtFonts;
+        fonts.Apply();
+        vcl::DrawExtensionButtonIcon();
         TApplication application;
         application.SetComponentClasses(vcl::ProgramClassesOnTheBus());
         constexpr int showNormal = 1;
