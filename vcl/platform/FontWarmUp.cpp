@@ -19,18 +19,6 @@ struct PatternDestroy {
 };
 using Pattern = std::unique_ptr<FcPattern, PatternDestroy>;
 
-// What Qt's font database asks fontconfig for first: every font's family and file.
-void LoadFontList()
-{
-    Pattern everything(FcPatternCreate());
-    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, FC_FILE, static_cast<char*>(nullptr));
-    if (everything && fields)
-        if (FcFontSet* fonts = FcFontList(nullptr, everything.get(), fields))
-            FcFontSetDestroy(fonts);
-    if (fields)
-        FcObjectSetDestroy(fields);
-}
-
 // The family fontconfig chooses for traditional Chinese, the captions'
 // script, if that font has their characters; empty otherwise.
 std::string HanFamily()
@@ -57,7 +45,6 @@ FontWarmUp::FontWarmUp()
     : worker_([this] {
           if (!FcInit())
               return; // Qt meets the same failure and falls back on its own
-          LoadFontList();
           hanFamily_ = HanFamily();
       })
 {
