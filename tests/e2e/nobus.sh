@@ -35,8 +35,9 @@ marked_processes() {
     for environ in /proc/[0-9]*/environ; do
         pid=${environ#/proc/}
         pid=${pid%/environ}
-        if tr '\0' '\n' <"$environ" 2>/dev/null | grep -qx "TOLVAR_NOBUS_MARK=$MARK"; then
-            echo "$pid $(tr '\0' ' ' <"/proc/$pid/cmdline" 2>/dev/null)"
+        # A process may end, or be another user's, while it is read.
+        if { tr '\0' '\n' <"$environ"; } 2>/dev/null | grep -qx "TOLVAR_NOBUS_MARK=$MARK"; then
+            echo "$pid $({ tr '\0' ' ' <"/proc/$pid/cmdline"; } 2>/dev/null)"
         fi
     done
 }
