@@ -86,8 +86,10 @@ void ExpectSamePixels(const QImage& ours, const QImage& reference)
         for (int x = 0; x < ours.width(); ++x) {
             const QRgb a = ours.pixel(x, y), b = reference.pixel(x, y);
             ASSERT_EQ(qAlpha(a), qAlpha(b)) << "pixel " << x << "," << y;
-            if (qAlpha(b))
+            // Only a pixel that shows has a colour to compare.
+            if (qAlpha(b)) {
                 ASSERT_EQ(a, b) << "pixel " << x << "," << y;
+            }
         }
 }
 
