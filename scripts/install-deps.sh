@@ -11,6 +11,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   lame sox flac vorbis-tools twolame mpg123 python3 clang libclang-rt-14-dev clang-format locales
   xvfb xauth openbox xdotool wmctrl x11-utils imagemagick xclip libxcb1-dev
+  librsvg2-bin
   pulseaudio pulseaudio-utils pipewire pipewire-pulse wireplumber
   dbus dbus-bin playerctl at-spi2-core python3-pyatspi
   qt6-wayland weston

@@ -1,14 +1,17 @@
 // startup_timer RUNS PLAYER BARE
 // Times, for each program, how long it takes from fork/exec to the first
-// top-level window of that process being mapped on the X server, RUNS times
-// each in turn (after one unmeasured warm-up each), and prints the medians and
-// their ratio against the limit. Each child runs in the current directory and
-// is killed once its window is up.
+// top-level window of that process being mapped on the X server, and the CPU
+// it spent until then (all its threads, user and system), RUNS times each in
+// turn (after one unmeasured warm-up each), and prints the medians and their
+// ratios against the limits. Each child runs in the current directory and is
+// killed once its window is up; its CPU is what the kernel counted when it
+// was reaped.
 
 #include <xcb/xcb.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,7 +27,8 @@
 
 namespace {
 
-constexpr double kLimit = 1.25;
+constexpr double kWallLimit = 1.10;
+constexpr double kCpuLimit = 1.20;
 constexpr auto kGiveUp = std::chrono::seconds(20);
 using Clock = std::chrono::steady_clock;
 
@@ -102,11 +106,20 @@ pid_t Spawn(const char* program)
     return pid;
 }
 
-void Reap(pid_t pid)
+double Milliseconds(const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; }
+
+// Ends the child and returns the CPU it used, in milliseconds.
+double Reap(pid_t pid)
 {
     kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
+    rusage usage{};
+    wait4(pid, nullptr, 0, &usage);
+    return Milliseconds(usage.ru_utime) + Milliseconds(usage.ru_stime);
 }
+
+struct Turn {
+    double wallMs, cpuMs;
+};
 
 // A window manager reparents top-level windows, so their MapNotify reaches
 // the root only without one: every new child of the root is watched itself too.
@@ -115,7 +128,7 @@ bool IsChildsMappedWindow(Connection& x, xcb_window_t window, pid_t child)
     return x.PidOf(window) == child && x.Viewable(window);
 }
 
-double TimeToWindow(Connection& x, const char* program)
+Turn TimeToWindow(Connection& x, const char* program)
 {
     Clock::time_point start = Clock::now();
     pid_t child = Spawn(program);
@@ -136,8 +149,7 @@ double TimeToWindow(Connection& x, const char* program)
             std::free(event);
             if (window && IsChildsMappedWindow(x, window, child)) {
                 double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-                Reap(child);
-                return ms;
+                return {ms, Reap(child)};
             }
         }
         if (xcb_connection_has_error(x.get()))
@@ -162,6 +174,12 @@ double Median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+void Report(const char* what, double player, double bare, double limit)
+{
+    std::printf("startup %s: player %.1f ms, bare Qt window with a label %.1f ms, ratio %.2f (limit %.2f)\n", what,
+                player, bare, player / bare, limit);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -175,15 +193,18 @@ int main(int argc, char** argv)
         Connection x;
         TimeToWindow(x, argv[2]);
         TimeToWindow(x, argv[3]);
-        std::vector<double> player, bare;
+        std::vector<double> playerWall, bareWall, playerCpu, bareCpu;
         // In turn, so that a busy moment of the machine falls on both alike.
         for (int i = 0; i < runs; ++i) {
-            player.push_back(TimeToWindow(x, argv[2]));
-            bare.push_back(TimeToWindow(x, argv[3]));
+            Turn player = TimeToWindow(x, argv[2]);
+            Turn bare = TimeToWindow(x, argv[3]);
+            playerWall.push_back(player.wallMs);
+            playerCpu.push_back(player.cpuMs);
+            bareWall.push_back(bare.wallMs);
+            bareCpu.push_back(bare.cpuMs);
         }
-        double p = Median(player), b = Median(bare);
-        std::printf("startup: player %.0f ms, bare Qt window with a label %.0f ms, ratio %.2f (limit %.2f)\n", p, b,
-                    p / b, kLimit);
+        Report("wall", Median(playerWall), Median(bareWall), kWallLimit);
+        Report("CPU ", Median(playerCpu), Median(bareCpu), kCpuLimit);
         return 0;
     } catch (const std::exception& error) {
         std::fprintf(stderr, "startup_timer: %s\n", error.what());

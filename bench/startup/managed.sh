@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Start-up as a desktop sees it: exec until the window manager has mapped the
 # window, the player against a bare Qt window with a label, in turn, medians
-# of RUNS turns each, on a private Xvfb managed by openbox. The timing is
-# run.sh's, from outside both processes; this only puts a window manager
-# between the program and the screen, as every desktop does.
+# of RUNS turns each, on a private Xvfb managed by openbox: the wall time and
+# the CPU each spent until then (all threads, user and system), each ratio
+# against its limit, both from the same turns. The timing is run.sh's, from
+# outside both processes; this only puts a window manager between the program
+# and the screen, as every desktop does.
 #   bash bench/startup/managed.sh [BUILD_DIR] [RUNS]     (defaults: build, 7)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)

@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Start-up benchmark: time from exec to the window mapped on the X server, the
-# player against a bare Qt window, medians of RUNS turns each.
+# Start-up benchmark: time from exec to the window mapped on the X server, and
+# the CPU spent until then, the player against a bare Qt window, medians of
+# RUNS turns each.
 #   bash bench/startup/run.sh [BUILD_DIR] [RUNS]     (defaults: build, 10)
 # Uses the X server in DISPLAY, or starts a private Xvfb when there is none.
+# Both run on a private session bus, as on a desktop: with none, libdbus
+# would have the yardstick try to launch one (the player never does), and
+# the yardstick would pay for what the player does not.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
@@ -32,4 +36,4 @@ chmod 700 "$work/runtime"
 touch "$work/browse/a.mp3" "$work/browse/b.txt"
 cd "$work/browse"
 export XDG_RUNTIME_DIR=$work/runtime SDL_AUDIODRIVER=dummy
-"$build/bin/startup_timer" "$runs" "$build/bin/tolvar-mp3" "$build/bin/startup_bare_window"
+dbus-run-session -- "$build/bin/startup_timer" "$runs" "$build/bin/tolvar-mp3" "$build/bin/startup_bare_window"

@@ -44,9 +44,12 @@ dpkg-query -W -f='${Version}' "$PACKAGE" >"$work/version"
 version=$(sed -n 's/^project([a-z_0-9]* VERSION \([0-9.]*\).*/\1/p' "$root/CMakeLists.txt")
 [ "$(cat "$work/version")" = "$version" ] ||
     problem "installed version $(cat "$work/version"), but CMakeLists.txt says $version"
+icons=(/usr/share/icons/hicolor/scalable/apps/tolvar-mp3.svg)
+for size in 16 22 24 32 48 64 128 256; do
+    icons+=("/usr/share/icons/hicolor/${size}x${size}/apps/tolvar-mp3.png")
+done
 for file in /usr/bin/tolvar-mp3 \
-    "/usr/share/applications/$DESKTOP_ID.desktop" "/usr/share/metainfo/$DESKTOP_ID.metainfo.xml" \
-    /usr/share/icons/hicolor/32x32/apps/tolvar-mp3.png /usr/share/icons/hicolor/128x128/apps/tolvar-mp3.png \
+    "/usr/share/applications/$DESKTOP_ID.desktop" "/usr/share/metainfo/$DESKTOP_ID.metainfo.xml" "${icons[@]}" \
     /usr/share/man/man1/tolvar-mp3.1.gz /usr/share/doc/tolvar-mp3/copyright /usr/share/doc/tolvar-mp3/changelog.gz \
     /usr/lib/tolvar-mp3/outputs.so; do
     grep -qxF "$file" "$work/files" && [ -f "$file" ] || problem "the package does not install $file"

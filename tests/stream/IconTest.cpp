@@ -1,7 +1,10 @@
-// The program icon as the build writes it: an .ico of one 32x32 image in 16
-// colours, embedded as MAINICON, a PNG of the same pixels, and a 128x128 PNG
-// showing each of them as a 4x4 square.
+// The program icons as the build writes them: an .ico of one 32x32 image in
+// 16 colours, embedded as MAINICON, and the scalable icon rendered as a PNG at
+// each size a desktop asks for.
 
+#include "ToolProcess.h"
+
+#include "tests/support/TempDir.h"
 #include "vcl/resources/Resources.h"
 
 #include <gtest/gtest.h>
@@ -60,75 +63,6 @@ Pixels IcoPixels(const ByteVector& ico)
     return pixels;
 }
 
-std::uint32_t Crc32(const ByteVector& b, std::size_t at, std::size_t size)
-{
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (std::size_t i = at; i < at + size; ++i) {
-        crc ^= b.at(i);
-        for (int k = 0; k < 8; ++k)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-// Reads the PNG's chunks, checking each CRC, and unpacks stored deflate
-// blocks. Scaled, each icon pixel is a scale x scale square, which must be of
-// one colour; its pixels are those of the squares.
-Pixels PngPixels(const ByteVector& png, int scale = 1)
-{
-    const std::uint32_t side = 32 * scale, row = 1 + side * 4;
-    const ByteVector signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    EXPECT_TRUE(std::equal(signature.begin(), signature.end(), png.begin()));
-    ByteVector zlib;
-    for (std::size_t at = 8; at < png.size();) {
-        const std::uint32_t length = Be(png, at);
-        const std::string type(png.begin() + at + 4, png.begin() + at + 8);
-        EXPECT_EQ(Be(png, at + 8 + length), Crc32(png, at + 4, length + 4)) << type;
-        if (type == "IHDR") {
-            EXPECT_EQ(Be(png, at + 8), side);
-            EXPECT_EQ(Be(png, at + 12), side);
-            EXPECT_EQ(png.at(at + 16), 8);
-            EXPECT_EQ(png.at(at + 17), 6);
-        } else if (type == "IDAT") {
-            zlib.insert(zlib.end(), png.begin() + at + 8, png.begin() + at + 8 + length);
-        }
-        at += 12 + length;
-    }
-    EXPECT_EQ((zlib.at(0) << 8 | zlib.at(1)) % 31, 0) << "zlib header check";
-    ByteVector raw;
-    std::size_t at = 2;
-    for (bool last = false; !last;) {
-        last = zlib.at(at) & 1;
-        EXPECT_EQ(zlib.at(at) >> 1 & 3, 0) << "a stored block";
-        const std::uint32_t length = Le(zlib, at + 1, 2);
-        EXPECT_EQ(length ^ Le(zlib, at + 3, 2), 0xFFFFu);
-        raw.insert(raw.end(), zlib.begin() + at + 5, zlib.begin() + at + 5 + length);
-        at += 5 + length;
-    }
-    std::uint32_t a = 1, b = 0;
-    for (std::uint8_t byte : raw) {
-        a = (a + byte) % 65521;
-        b = (b + a) % 65521;
-    }
-    EXPECT_EQ(Be(zlib, at), b << 16 | a) << "Adler-32";
-    Pixels pixels;
-    EXPECT_EQ(raw.size(), side * row);
-    for (std::uint32_t y = 0; y < side; ++y) {
-        EXPECT_EQ(raw.at(y * row), 0) << "filter of row " << y;
-        for (std::uint32_t x = 0; x < side; ++x) {
-            const std::size_t p = y * row + 1 + x * 4;
-            const std::uint32_t rgba =
-                raw.at(p + 3) == 0 ? 0 : (raw.at(p) << 24 | raw.at(p + 1) << 16 | raw.at(p + 2) << 8 | raw.at(p + 3));
-            std::uint32_t& square = pixels.rgba[y / scale * 32 + x / scale];
-            if (x % scale == 0 && y % scale == 0)
-                square = rgba;
-            else if (rgba != square)
-                ADD_FAILURE() << "pixel " << x << "," << y << " differs from its square's first";
-        }
-    }
-    return pixels;
-}
-
 TEST(Icon, TheIcoHoldsOne32By32ImageIn16Colours)
 {
     const ByteVector ico = ReadBytes(ICON_ICO_PATH);
@@ -172,21 +106,34 @@ TEST(Icon, TheImageIsADrawingNotABlankAndTransparentAroundIt)
     EXPECT_EQ(pixels.rgba[31 * 32 + 31], 0u) << "bottom-right corner shows the desktop";
 }
 
-TEST(Icon, ThePngShowsTheSamePixelsAsTheIco)
+// Each size a desktop asks for is rsvg-convert's own rendering of the
+// scalable icon at that size: byte for byte what it renders here and now,
+// so none is another size scaled.
+class IconSize : public testing::TestWithParam<int> {};
+
+TEST_P(IconSize, IsTheScalableIconRenderedAtThatSize)
 {
-    const Pixels ico = IcoPixels(ReadBytes(ICON_ICO_PATH));
-    const Pixels png = PngPixels(ReadBytes(ICON_PNG_PATH));
-    for (int i = 0; i < 32 * 32; ++i)
-        ASSERT_EQ(png.rgba[i], ico.rgba[i]) << "pixel " << i % 32 << "," << i / 32;
+    const int size = GetParam();
+    const std::string side = std::to_string(size);
+    const std::string built = std::string(ICON_PNG_DIR) + "/" + side + "x" + side + "/tolvar-mp3.png";
+    const ByteVector png = ReadBytes(built);
+    const ByteVector signature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    ASSERT_GT(png.size(), 24u) << built;
+    ASSERT_TRUE(std::equal(signature.begin(), signature.end(), png.begin())) << built << " is not a PNG";
+    EXPECT_EQ(std::string(png.begin() + 12, png.begin() + 16), "IHDR");
+    EXPECT_EQ(Be(png, 16), std::uint32_t(size)) << "width";
+    EXPECT_EQ(Be(png, 20), std::uint32_t(size)) << "height";
+
+    test_support::TempDir dir;
+    const std::string fresh = (dir / "fresh.png").string();
+    const ToolRun run =
+        RunBuildTool({RSVG_CONVERT_PATH, "--width", side, "--height", side, "--output", fresh, ICON_SVG_PATH});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_TRUE(ReadBytes(fresh) == png) << built << " is not the scalable icon rendered at " << side;
 }
 
-TEST(Icon, TheLargePngShowsEachPixelOfTheIcoAsASquare)
-{
-    const Pixels ico = IcoPixels(ReadBytes(ICON_ICO_PATH));
-    const Pixels png = PngPixels(ReadBytes(ICON_PNG_LARGE_PATH), 4);
-    for (int i = 0; i < 32 * 32; ++i)
-        ASSERT_EQ(png.rgba[i], ico.rgba[i]) << "square " << i % 32 << "," << i / 32;
-}
+INSTANTIATE_TEST_SUITE_P(DesktopSizes, IconSize, testing::Values(16, 22, 24, 32, 48, 64, 128, 256),
+                         [](const testing::TestParamInfo<int>& info) { return std::to_string(info.param) + "px"; });
 
 TEST(Icon, MainIconIsEmbeddedAsTheIcoFile)
 {

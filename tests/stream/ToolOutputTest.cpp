@@ -39,7 +39,7 @@ const Tool kTools[] = {
      }},
     {"tolvar_make_icon",
      [](const fs::path& target) -> std::vector<std::string> {
-         return {MAKE_ICON_PATH, target.string(), (target.parent_path() / "icon.png").string()};
+         return {MAKE_ICON_PATH, target.string()};
      }},
 };
 

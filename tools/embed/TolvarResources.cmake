@@ -12,8 +12,9 @@
 #       Embeds the program icon drawn by tools/icon (.ico, one 32x32 image in
 #       16 colours) under NAME, e.g. MAINICON.
 #   tolvar_install_desktop_entry()
-#       Installs the icon as share/icons/hicolor/{32x32,128x128}/apps/tolvar-mp3.png
-#       and app/resources/<TOLVAR_DESKTOP_ID>.desktop into share/applications.
+#       Installs the scalable icon as share/icons/hicolor/scalable/apps/tolvar-mp3.svg,
+#       its renderings as share/icons/hicolor/<N>x<N>/apps/tolvar-mp3.png, and
+#       app/resources/<TOLVAR_DESKTOP_ID>.desktop into share/applications.
 #
 # The program finds the bytes with vcl::FindResource(NAME). <target> may be
 # an executable or a library: a static or object library hands the embedded
@@ -110,29 +111,31 @@ function(tolvar_add_file_resource target)
   _tolvar_embed_files(${target} objlib FILES ${ARGN})
 endfunction()
 
-function(_tolvar_icon_files ico png)
-  get_property(ico_file GLOBAL PROPERTY TOLVAR_ICON_ICO)
-  get_property(png_file GLOBAL PROPERTY TOLVAR_ICON_PNG)
-  if(NOT ico_file)
+# Reads what tools/icon tells of the icons (TOLVAR_ICON_<what>) into out.
+function(_tolvar_icon out what)
+  get_property(value GLOBAL PROPERTY TOLVAR_ICON_${what})
+  if(NOT value)
     message(FATAL_ERROR "The program icon is unknown: tools/icon must be added before this call")
   endif()
-  set(${ico} ${ico_file} PARENT_SCOPE)
-  set(${png} ${png_file} PARENT_SCOPE)
+  set(${out} ${value} PARENT_SCOPE)
 endfunction()
 
 function(tolvar_add_icon_resource target name)
-  _tolvar_icon_files(ico png)
+  _tolvar_icon(ico ICO)
   _tolvar_embed_files(${target} objlib FILES ${name} ${ico})
   # The icon is drawn in another folder; order the build on its target too.
   add_dependencies(${objlib} tolvar_icon)
 endfunction()
 
 function(tolvar_install_desktop_entry)
-  _tolvar_icon_files(ico png)
-  get_property(png_large GLOBAL PROPERTY TOLVAR_ICON_PNG_LARGE)
+  _tolvar_icon(svg SVG)
+  _tolvar_icon(sizes SIZES)
+  _tolvar_icon(png_dir PNG_DIR)
   set(icons ${CMAKE_INSTALL_DATADIR}/icons/hicolor)
-  install(FILES ${png} DESTINATION ${icons}/32x32/apps RENAME tolvar-mp3.png)
-  install(FILES ${png_large} DESTINATION ${icons}/128x128/apps RENAME tolvar-mp3.png)
+  install(FILES ${svg} DESTINATION ${icons}/scalable/apps)
+  foreach(size ${sizes})
+    install(FILES ${png_dir}/${size}x${size}/tolvar-mp3.png DESTINATION ${icons}/${size}x${size}/apps)
+  endforeach()
   install(FILES ${PROJECT_SOURCE_DIR}/app/resources/${TOLVAR_DESKTOP_ID}.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 endfunction()

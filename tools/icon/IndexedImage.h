@@ -1,6 +1,6 @@
 #pragma once
-// A small picture in 16 colours with a transparency mask: what both icon
-// files are written from.
+// A small picture in 16 colours with a transparency mask: what the .ico is
+// written from.
 
 #include <array>
 #include <cstdint>

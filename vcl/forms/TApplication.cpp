@@ -3,14 +3,29 @@
 #include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/Dispatch.h"
 #include "vcl/forms/internal/FocusReturn.h"
-#include "vcl/forms/internal/IconDecode.h"
+#include "vcl/graphics/internal/IcoImage.h"
+#include "vcl/resources/Resources.h"
 #include "vcl/system/Messages.h"
 
 #include <QApplication>
+#include <QIcon>
 #include <QMessageBox>
+#include <QPixmap>
 
 TApplication* Application = nullptr;
 void (*InitProc)() = nullptr;
+
+namespace {
+
+// The windows' icon, MAINICON; none when it cannot be read.
+void ShowMainIcon()
+{
+    const QImage icon = vcl::DecodeIco(vcl::FindResource("MAINICON"));
+    if (!icon.isNull())
+        QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
+}
+
+} // namespace
 
 TApplication::TApplication() : TComponent(nullptr) { Application = this; }
 
@@ -25,15 +40,13 @@ void TApplication::Initialize()
     if (InitProc)
         InitProc();
     QApplication::setQuitOnLastWindowClosed(false);
-    icon_ = std::make_unique<vcl::IconDecode>();
 }
 
 void TApplication::Run()
 {
     if (!mainForm_)
         return;
-    if (icon_)
-        icon_->Apply();
+    ShowMainIcon();
     mainForm_->Show();
     QApplication::exec();
 }

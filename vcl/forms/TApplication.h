@@ -7,10 +7,6 @@
 #include "vcl/system/Exception.h"
 #include "vcl/system/ProgramIdentity.h"
 
-namespace vcl {
-class IconDecode;
-}
-
 #include <functional>
 #include <memory>
 
@@ -19,8 +15,7 @@ public:
     TApplication();
     ~TApplication() override;
 
-    // Runs the platform's start-up procedures (InitProc, when one is set) and
-    // starts decoding the program's icon, which Run gives the windows.
+    // Runs the platform's start-up procedures (InitProc, when one is set).
     void Initialize();
 
     // Builds a window owned by the application. The instance pointer is written
@@ -66,7 +61,6 @@ private:
     TCustomForm* mainForm_ = nullptr;
     vcl::ComponentClasses classes_;
     Reporter reporter_;
-    std::unique_ptr<vcl::IconDecode> icon_;
 };
 
 extern TApplication* Application;

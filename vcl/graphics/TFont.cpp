@@ -2,6 +2,7 @@
 
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
+#include "vcl/graphics/internal/HanFallback.h"
 
 #include <QFont>
 #include <QString>
@@ -47,7 +48,10 @@ QFont TFont::ToQFont() const
     // Asking whether the family exists would load the whole font database at
     // start-up; fontconfig falls back to the sans font by itself.
     QFont font;
-    font.setFamilies(QStringList{vcl::ToQString(name_), QStringLiteral("sans-serif")});
+    QStringList families{vcl::ToQString(name_), QStringLiteral("sans-serif")};
+    if (!vcl::HanFallbackFamily().isEmpty())
+        families.append(vcl::HanFallbackFamily());
+    font.setFamilies(families);
     font.setStyleHint(QFont::SansSerif);
     // A negative height is the character height without leading: Qt's pixel size.
     font.setPixelSize(height_ < 0 ? -height_ : (height_ > 0 ? height_ : 11));

@@ -1,49 +1,61 @@
 #include "vcl/platform/FontWarmUp.h"
 
 #include "vcl/graphics/TFont.h"
+#include "vcl/graphics/internal/HanFallback.h"
 
-#include <QFontMetrics>
+#include <QApplication>
+#include <QFont>
 #include <QString>
 
 #include <fontconfig/fontconfig.h>
 
+#include <memory>
+
 namespace vcl {
 namespace {
 
-// What Qt's font database asks fontconfig for first: every font's family and file.
-void LoadFontList()
-{
-    if (!FcInit())
-        return; // Qt meets the same failure and falls back on its own
-    FcPattern* everything = FcPatternCreate();
-    FcObjectSet* fields = FcObjectSetBuild(FC_FAMILY, FC_FILE, static_cast<char*>(nullptr));
-    if (everything && fields)
-        if (FcFontSet* fonts = FcFontList(nullptr, everything, fields))
-            FcFontSetDestroy(fonts);
-    if (fields)
-        FcObjectSetDestroy(fields);
-    if (everything)
-        FcPatternDestroy(everything);
-}
+struct PatternDestroy {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using Pattern = std::unique_ptr<FcPattern, PatternDestroy>;
 
-// Measures text in the font the forms give their windows by default; the
-// Han character makes Qt look up, and keep, the fallback for that script.
-void FillQtFontDatabase()
+// The family fontconfig chooses for traditional Chinese, the captions'
+// script, if that font has their characters; empty otherwise.
+std::string HanFamily()
 {
-    QFontMetrics metrics(TFont([] {}).ToQFont());
-    metrics.horizontalAdvance(QStringLiteral(u"Aa \u4e2d"));
+    constexpr FcChar32 kSampleCaptionCharacter = 0x6A94; // 檔
+    Pattern wanted(FcNameParse(reinterpret_cast<const FcChar8*>(":lang=zh-tw")));
+    if (!wanted || !FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern))
+        return {};
+    FcDefaultSubstitute(wanted.get());
+    FcResult result = FcResultNoMatch;
+    Pattern match(FcFontMatch(nullptr, wanted.get(), &result));
+    FcChar8* family = nullptr;
+    FcCharSet* characters = nullptr;
+    if (!match || FcPatternGetString(match.get(), FC_FAMILY, 0, &family) != FcResultMatch ||
+        FcPatternGetCharSet(match.get(), FC_CHARSET, 0, &characters) != FcResultMatch ||
+        !FcCharSetHasChar(characters, kSampleCaptionCharacter))
+        return {};
+    return reinterpret_cast<const char*>(family);
 }
 
 } // namespace
 
-FontWarmUp::FontWarmUp() : worker_(LoadFontList) {}
+FontWarmUp::FontWarmUp()
+    : worker_([this] {
+          if (!FcInit())
+              return; // Qt meets the same failure and falls back on its own
+          hanFamily_ = HanFamily();
+      })
+{
+}
 
-void FontWarmUp::Wait()
+void FontWarmUp::Apply()
 {
     if (worker_.joinable())
         worker_.join();
+    SetHanFallbackFamily(QString::fromStdString(hanFamily_));
+    QApplication::setFont(TFont([] {}).ToQFont());
 }
-
-QtFontWarmUp::QtFontWarmUp() : worker_(FillQtFontDatabase) {}
 
 } // namespace vcl

@@ -1,33 +1,27 @@
 #pragma once
 // The first text a Qt program measures makes fontconfig read its whole
-// configuration and font list; Qt then builds its own font database from it
-// and looks up a fallback font for each script the first font lacks (the CJK
-// menu captions). Together that costs more than the rest of building the
-// player window, so workers do it off the main thread: fontconfig's part
-// while Qt connects to the display, Qt's part while the windows are built.
+// configuration and font list. A worker does that while Qt connects to the
+// display, and asks fontconfig for the family that draws the menu's Han
+// captions, so that Qt need not try one installed font after another.
 
+#include <string>
 #include <thread>
 
 namespace vcl {
 
-// Loads fontconfig's font list; made before the QApplication.
+// Made before the QApplication.
 class FontWarmUp {
 public:
     FontWarmUp();
-    // Called before the first window is built.
-    void Wait();
+    // Once the QApplication exists, before the first window is built: waits
+    // for the worker, gives the forms' fonts the Han family it found, and
+    // makes the forms' default font the application's, so that a control
+    // measured before its form's font reaches it, a menu bar, a dialog all
+    // use the one font Qt has loaded.
+    void Apply();
 
 private:
-    std::jthread worker_;
-};
-
-// Fills Qt's font database and its fallback for Han characters, which every
-// thread shares. Made once the QApplication exists, and gone before it goes.
-class QtFontWarmUp {
-public:
-    QtFontWarmUp();
-
-private:
+    std::string hanFamily_;
     std::jthread worker_;
 };
 

@@ -7,7 +7,9 @@
 #include "vcl/forms/TApplication.h"
 #include "vcl/platform/EndingSignals.h"
 #include "vcl/platform/EntryPoint.h"
+#include "vcl/platform/ExtensionButtonStyle.h"
 #include "vcl/platform/FontWarmUp.h"
+#include "vcl/platform/NoBusAutolaunch.h"
 #include "vcl/platform/ProgramClasses.h"
 #include "vcl/platform/SeatlessWayland.h"
 #include "vcl/system/ProgramIdentity.h"
@@ -41,6 +43,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 int main()
 {
+    vcl::NoBusAutolaunch();
     vcl::SetProgramIdentity(kProgram);
     mci::ShowToSoundServerAs({kName, kCommand});
     qInstallMessageHandler(ReportFatal);
@@ -62,8 +65,8 @@ int main()
         // goes under a path that can hold no file: nothing is read or written.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
         endings.EndLoopOnSignal();
-        fonts.Wait();
-        vcl::QtFontWarmUp qtFonts;
+        fonts.Apply();
+        vcl::DrawExtensionButtonIcon();
         TApplication application;
         application.SetComponentClasses(vcl::ProgramClassesOnTheBus());
         constexpr int showNormal = 1;
