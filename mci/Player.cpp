@@ -43,10 +43,16 @@ Player::~Player() { Close(); }
 void Player::Open(const std::string& path)
 {
     Close();
-    session_ = std::make_unique<Session>(OpenMedia(path).decoder, *outputs_, sink_);
+    OpenedMedia media = OpenMedia(path);
+    session_ = std::make_unique<Session>(std::move(media.decoder), *outputs_, sink_);
+    tags_ = std::move(media.tags);
 }
 
-void Player::Close() noexcept { session_.reset(); }
+void Player::Close() noexcept
+{
+    session_.reset();
+    tags_ = Tags();
+}
 
 void Player::Play() { OpenedSession().Play(); }
 void Player::Pause() { OpenedSession().Pause(); }

@@ -8,6 +8,7 @@
 #include "mci/EventSink.h"
 #include "mci/Mode.h"
 #include "mci/Output.h"
+#include "mci/tags/Tags.h"
 
 namespace mci {
 
@@ -60,6 +61,8 @@ public:
     // False while LengthMs is an estimate a scan has yet to replace (or one
     // that no scan could): no bound for the position, which may pass it.
     bool LengthKnown() const;
+    // What the open file's tags say; empty when nothing is open.
+    const Tags& FileTags() const noexcept { return tags_; }
 
 private:
     // The open file's session; throws Error(NotOpen) when there is none.
@@ -68,6 +71,7 @@ private:
     EventSink* sink_;
     std::unique_ptr<OutputFactory> outputs_;
     std::unique_ptr<Session> session_;
+    Tags tags_;
 };
 
 } // namespace mci
