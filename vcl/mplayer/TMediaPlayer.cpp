@@ -67,9 +67,12 @@ void TMediaPlayer::Play()
     Run([this] {
         mci::Player& player = OpenedPlayer("play");
         // Played to the end (or sent there by Next): Play starts again rather than end at once.
-        if (player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() >= player.LengthMs())
+        const bool restart = player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() >= player.LengthMs();
+        if (restart)
             player.SeekToStart();
         player.Play();
+        if (restart)
+            TellMoved();
     });
 }
 
@@ -91,12 +94,34 @@ void TMediaPlayer::Stop()
 
 void TMediaPlayer::Next()
 {
-    Run([this] { OpenedPlayer("go to the end").SeekToEnd(); });
+    Run([this] {
+        OpenedPlayer("go to the end").SeekToEnd();
+        TellMoved();
+    });
 }
 
 void TMediaPlayer::Previous()
 {
-    Run([this] { OpenedPlayer("go to the start").SeekToStart(); });
+    Run([this] {
+        OpenedPlayer("go to the start").SeekToStart();
+        TellMoved();
+    });
+}
+
+void TMediaPlayer::SetPosition(std::int64_t ms)
+{
+    Run([this, ms] {
+        OpenedPlayer("go to another place").Seek(ms);
+        TellMoved();
+    });
+}
+
+// Told once the buttons show where the command ended, so the listener sees the mode it left.
+void TMediaPlayer::TellMoved() noexcept
+{
+    RefreshButtons();
+    if (listener_)
+        listener_->PositionMoved();
 }
 
 void TMediaPlayer::Step() { Refuse("step forward"); }
@@ -149,6 +174,15 @@ TMPModes TMediaPlayer::Mode() const
 
 std::int64_t TMediaPlayer::Position() const { return player_->PositionMs(); }
 std::int64_t TMediaPlayer::Length() const { return player_->LengthMs(); }
+
+TMPTrackTags TMediaPlayer::TrackTags() const
+{
+    const mci::Tags& tags = player_->FileTags();
+    TMPTrackTags track{AnsiString(tags.title), {}, AnsiString(tags.album), tags.track};
+    for (const std::string& artist : tags.artists)
+        track.artists.emplace_back(artist);
+    return track;
+}
 
 void TMediaPlayer::SetVisibleButtons(TButtonSet buttons)
 {

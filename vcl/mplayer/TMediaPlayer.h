@@ -10,6 +10,7 @@
 
 #include "vcl/forms/TControl.h"
 #include "vcl/mplayer/MPChangeListener.h"
+#include "vcl/mplayer/MPTrackTags.h"
 #include "vcl/mplayer/MPTypes.h"
 
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     void Next();
     // To the start of the medium; keeps playing if it was playing.
     void Previous();
+    // To `ms` from the start, keeping the mode; at or past the length it is Next.
+    void SetPosition(std::int64_t ms);
     // What this device cannot do: each raises EMCIDeviceError.
     void Step();
     void Back();
@@ -64,6 +67,8 @@ public:
     std::int64_t Length() const;   // ms; 0 with nothing open
     // The file the device holds; empty with nothing open.
     const AnsiString& OpenedFile() const noexcept { return openFile_; }
+    // What the open file's tags say; empty fields with nothing open.
+    TMPTrackTags TrackTags() const;
 
     TButtonSet VisibleButtons() const noexcept { return visible_; }
     TButtonSet EnabledButtons() const noexcept { return enabled_; }
@@ -96,6 +101,7 @@ private:
     void CloseDevice() noexcept;
     void DeviceEvent(mci::Event event, const std::string& message);
     void RefreshButtons() noexcept;
+    void TellMoved() noexcept;
 
     vcl::MPButtonBar* bar_;
     TButtonSet visible_ = kAllMPButtons;

@@ -10,12 +10,11 @@
 // without waiting for the answer. The first player of a process to be
 // painted holds the object; any other stays off the bus.
 // Each change of the player is told in one PropertiesChanged signal once the
-// GUI thread is back in its loop, and a jump of the position in a Seeked
-// signal; between changes nothing runs.
+// GUI thread is back in its loop, and a command that moved the position in a
+// Seeked signal; between changes nothing runs.
 
 #include "vcl/mplayer/MPChangeListener.h"
 #include "vcl/mpris/MprisState.h"
-#include "vcl/mpris/SeekWatch.h"
 #include "vcl/system/AnsiString.h"
 
 #include <QObject>
@@ -39,9 +38,12 @@ public:
 
     // The player's mode, buttons or file may have changed.
     void Changed() noexcept override;
+    void PositionMoved() noexcept override;
 
     TMediaPlayer& Player() const noexcept { return player_; }
     MprisState State() const;
+    // The open file's track id; empty with nothing open.
+    QString TrackId() const;
     // Runs `command` from the GUI thread's loop, guarded. A command from the
     // bus runs once the caller has had its answer, so a report it raises (a
     // message box) never holds the caller.
@@ -59,7 +61,6 @@ private:
     void NoteTrack();
     void SchedulePublish();
     void Publish();
-    void AnchorPosition();
 
     TMediaPlayer& player_;
     MprisPlayerAdaptor* playerInterface_; // a Qt child of this object
@@ -70,8 +71,7 @@ private:
     unsigned track_ = 0;
     bool trackOpen_ = false;
     AnsiString trackFile_;
-    SeekWatch seeks_;
-    unsigned anchoredTrack_ = 0;
+    bool moved_ = false; // since the last Publish, on this track
 };
 
 } // namespace vcl
