@@ -61,14 +61,16 @@ public:
 };
 
 // Opens outputs. The player asks for one on its playback thread when playback
-// starts and again after a device was lost. Open throws mci::Error of kind
+// starts and again after a device was lost; `name` is what the server's
+// mixer shows for the stream (valid UTF-8). Open throws mci::Error of kind
 // NoOutput when none can be had, or OutputNotAnswering when a sound server is
 // there but does not answer in time (no other output would do better, as
 // they go through it too). Once `cancel` is requested, Open gives up soon.
 class OutputFactory {
 public:
     virtual ~OutputFactory() = default;
-    virtual std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) = 0;
+    virtual std::unique_ptr<Output> Open(const Format& format, const std::string& name, PcmSource& source,
+                                         std::stop_token cancel) = 0;
     // Readies what Open will need (a library to load), so that the first Open
     // is quick. Called on the thread that opens, when a file is opened; what
     // fails here is tried again, and reported, by Open.

@@ -7,6 +7,7 @@
 #include "mci/decoders/OpenMedia.h"
 #include "mci/outputs/OutputTable.h"
 #include "mci/playback/Session.h"
+#include "mci/tags/StreamName.h"
 
 namespace mci {
 namespace {
@@ -44,7 +45,7 @@ void Player::Open(const std::string& path)
 {
     Close();
     OpenedMedia media = OpenMedia(path);
-    session_ = std::make_unique<Session>(std::move(media.decoder), *outputs_, sink_);
+    session_ = std::make_unique<Session>(std::move(media.decoder), StreamName(media.tags, path), *outputs_, sink_);
     tags_ = std::move(media.tags);
 }
 

@@ -30,9 +30,10 @@ std::size_t RingFrames(const Format& format)
 
 } // namespace
 
-Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, EventSink* sink)
+Session::Session(std::unique_ptr<Decoder> decoder, std::string name, OutputFactory& outputs, EventSink* sink)
     : decoder_(std::move(decoder)),
       format_(decoder_->PcmFormat()),
+      name_(std::move(name)),
       outputs_(outputs),
       sink_(sink),
       ring_(RingFrames(format_), format_.channels, wake_),
@@ -312,7 +313,7 @@ void Session::OpenOutput(Lock& lock)
     std::unique_ptr<Output> opened;
     std::optional<std::string> failure;
     try {
-        opened = outputs_.Open(format_, ring_, closing_.get_token());
+        opened = outputs_.Open(format_, name_, ring_, closing_.get_token());
     } catch (const std::exception& e) {
         failure = e.what();
     }

@@ -30,7 +30,8 @@ namespace mci {
 // happens on its own as events.
 class Session {
 public:
-    Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, EventSink* sink);
+    // `name` is what the sound server lists the file's stream by.
+    Session(std::unique_ptr<Decoder> decoder, std::string name, OutputFactory& outputs, EventSink* sink);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -85,6 +86,7 @@ private:
 
     const std::unique_ptr<Decoder> decoder_;
     const Format format_;
+    const std::string name_;
     OutputFactory& outputs_;
     EventSink* const sink_;
     // What the playback thread sleeps on: commands and the ring's consumer wake it.

@@ -117,6 +117,22 @@ std::string Utf16TagText(std::span<const std::uint8_t> bytes, bool big_endian)
     return CleanTagText(utf8);
 }
 
+std::string ReplacingInvalidUtf8(std::string_view bytes)
+{
+    std::string utf8;
+    std::size_t at = 0;
+    while (at < bytes.size()) {
+        const std::size_t start = at;
+        if (NextCodePoint(bytes, at)) {
+            utf8.append(bytes.substr(start, at - start));
+        } else {
+            utf8 += "\xEF\xBF\xBD";
+            ++at;
+        }
+    }
+    return utf8;
+}
+
 int TrackNumber(std::string_view text)
 {
     constexpr int kMostTrack = 9999;

@@ -22,6 +22,8 @@ std::string Utf8OrLatin1TagText(std::string_view text);
 // UTF-16 (with a byte-order mark, else big-endian when `big_endian`, else
 // little-endian) as UTF-8, cleaned; empty where a surrogate is unpaired.
 std::string Utf16TagText(std::span<const std::uint8_t> bytes, bool big_endian);
+// `bytes` as UTF-8, each byte that is not part of valid UTF-8 replaced by U+FFFD.
+std::string ReplacingInvalidUtf8(std::string_view bytes);
 // A track number as tags write it ("7", "07", "7/12"); 0 for anything else.
 int TrackNumber(std::string_view text);
 

@@ -144,6 +144,12 @@ std::int64_t MemoryDevice::TakenSamples() const
     return taken_samples_;
 }
 
+std::string MemoryDevice::LastStreamName() const
+{
+    std::lock_guard lock(mutex_);
+    return last_name_;
+}
+
 std::optional<Format> MemoryDevice::LastFormat() const
 {
     std::lock_guard lock(mutex_);
@@ -159,10 +165,11 @@ int MemoryDevice::Opens() const
 void MemoryDevice::Unplug() { plugged_.store(false); }
 void MemoryDevice::Plug() { plugged_.store(true); }
 
-void MemoryDevice::Opened(const Format& format)
+void MemoryDevice::Opened(const Format& format, const std::string& name)
 {
     std::lock_guard lock(mutex_);
     last_format_ = format;
+    last_name_ = name;
     ++opens_;
 }
 
@@ -184,11 +191,12 @@ void MemoryDevice::DropLast(std::size_t samples)
 
 MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) : device_(std::move(device)) {}
 
-std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token)
+std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, const std::string& name, PcmSource& source,
+                                                  std::stop_token)
 {
     if (!device_->Plugged())
         throw Error(ErrorKind::NoOutput, kUnplugged);
-    device_->Opened(format);
+    device_->Opened(format, name);
     return std::make_unique<MemoryOutput>(device_, format, source);
 }
 

@@ -53,7 +53,7 @@ TEST(OutputModule, ADriversOwnFailureIsCaughtAsAnMciError)
     Silence source;
     const auto factory = Driver("pulse").make();
     try {
-        factory->Open({44100, 2}, source, {});
+        factory->Open({44100, 2}, "Silence", source, {});
         FAIL() << "opened a stream with no sound server";
     } catch (const mci::Error& error) {
         EXPECT_EQ(error.Kind(), mci::ErrorKind::NoOutput);

@@ -14,9 +14,11 @@
 #include "mci/Error.h"
 #include "mci/decoders/OpenMedia.h"
 
+#include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tool.h"
+#include "tests/support/Wait.h"
 
 namespace {
 
@@ -318,6 +320,29 @@ TEST_F(Tags, HostileOrBrokenTagsGiveNoTextAndTheFileStillOpens)
     const Bytes huge = LittleEndian32(0x7FFFFFFF);
     std::copy(huge.begin(), huge.end(), lying.end() - 20); // the footer's tag size
     ASSERT_NO_THROW(Open(Write(dir / "ape-lies.mp3", lying))) << "an APEv2 footer claiming 2 GB";
+}
+
+TEST_F(Tags, EachFilesStreamIsNamedForWhatPlays)
+{
+    const Bytes two_artists = Tag(4, Frame(4, "TIT2", Bytes{3} + Text("Song")) +
+                                         Frame(4, "TPE1", Bytes{3} + Text("One") + Bytes{0} + Text("Two")));
+    const struct {
+        std::string file;
+        Bytes bytes;
+        std::string name;
+    } cases[] = {
+        {"artists.mp3", two_artists + Audio(), "One, Two - Song"},
+        {"title.mp3", Tag(3, Frame(3, "TIT2", Bytes{0} + Text("Only A Title"))) + Audio(), "Only A Title"},
+        {"t\xe9st.mp3", Audio(), "t\xef\xbf\xbdst.mp3"}, // a name that is not UTF-8
+    };
+    mci_test::MemoryRig rig;
+    for (const auto& c : cases) {
+        rig.player.Open(Write(dir / c.file, c.bytes).string());
+        const int opens = rig.device->Opens();
+        rig.player.Play();
+        ASSERT_TRUE(ts::WaitUntil([&] { return rig.device->Opens() > opens; })) << c.file << ": no output opened";
+        EXPECT_EQ(rig.device->LastStreamName(), c.name) << c.file;
+    }
 }
 
 } // namespace

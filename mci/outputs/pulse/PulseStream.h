@@ -38,8 +38,8 @@ class PulseStream final : public Output {
 public:
     // Throws Error(NoOutput) when the server refuses the stream,
     // Error(OutputNotAnswering) when it has not answered by `deadline`.
-    PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source,
-                std::chrono::steady_clock::time_point deadline, std::stop_token cancel);
+    PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, const std::string& name,
+                PcmSource& source, std::chrono::steady_clock::time_point deadline, std::stop_token cancel);
     ~PulseStream() override;
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;

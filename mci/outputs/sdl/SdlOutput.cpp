@@ -123,7 +123,8 @@ bool SdlHasAudioDriver() { return SDL_GetNumAudioDrivers() > 0; }
 SdlOutputFactory::SdlOutputFactory() = default;
 SdlOutputFactory::~SdlOutputFactory() = default;
 
-std::unique_ptr<Output> SdlOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token)
+std::unique_ptr<Output> SdlOutputFactory::Open(const Format& format, const std::string&, PcmSource& source,
+                                               std::stop_token)
 {
     try {
         if (!audio_)
