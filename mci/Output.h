@@ -26,6 +26,9 @@ public:
     virtual std::size_t Take(std::span<std::int16_t> out) noexcept = 0;
     // The output has played out everything it was given after a Drain.
     virtual void OutputDrained() noexcept = 0;
+    // Someone else (the server's mixer) set the stream's volume, 0.0 to 1.0.
+    // Called on whatever thread the output learns it on; never blocks.
+    virtual void VolumeChanged(double volume) noexcept = 0;
 
 protected:
     ~PcmSource() = default;
@@ -58,6 +61,9 @@ public:
     virtual void Drain() = 0;
     // Whether everything taken since the last Start has been played out.
     virtual bool Drained() const = 0;
+    // The stream's own volume, 0.0 (silent) to 1.0 (as decoded), on the server
+    // where there is one, else applied to the samples. Never waits.
+    virtual void SetVolume(double volume) noexcept = 0;
 };
 
 // Opens outputs. The player asks for one on its playback thread when playback

@@ -1,6 +1,7 @@
 #include "mci/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "mci/Messages.h"
@@ -45,12 +46,15 @@ void Player::Open(const std::string& path)
 {
     Close();
     OpenedMedia media = OpenMedia(path);
-    session_ = std::make_unique<Session>(std::move(media.decoder), StreamName(media.tags, path), *outputs_, sink_);
+    session_ =
+        std::make_unique<Session>(std::move(media.decoder), StreamName(media.tags, path), volume_, *outputs_, sink_);
     tags_ = std::move(media.tags);
 }
 
 void Player::Close() noexcept
 {
+    if (session_)
+        volume_ = session_->Volume();
     session_.reset();
     tags_ = Tags();
 }
@@ -75,6 +79,18 @@ void Player::Seek(std::int64_t ms)
         session.Seek(MsToFrames(std::max<std::int64_t>(ms, 0), rate));
     }
 }
+
+// Not a number is no volume: it changes nothing.
+void Player::SetVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (session_)
+        session_->SetVolume(volume_);
+}
+
+double Player::Volume() const { return session_ ? session_->Volume() : volume_; }
 
 Mode Player::CurrentMode() const { return session_ ? session_->CurrentMode() : Mode::NotReady; }
 

@@ -32,10 +32,12 @@ public:
           block_(static_cast<std::size_t>(device_->Settings().block_frames * format.channels)),
           thread_([this] { Run(); })
     {
+        device_->Attached(&source_);
     }
 
     ~MemoryOutput() override
     {
+        device_->Attached(nullptr);
         state_.store(State::Quit);
         state_.notify_one();
         thread_.join();
@@ -78,6 +80,8 @@ public:
     // What is taken is heard over the time it lasts: nothing more to wait for.
     void Drain() override {}
     bool Drained() const override { return UnheardFrames() == 0; }
+
+    void SetVolume(double volume) noexcept override { device_->VolumeSet(volume); }
 
 private:
     void Run()
@@ -142,6 +146,34 @@ std::int64_t MemoryDevice::TakenSamples() const
 {
     std::lock_guard lock(mutex_);
     return taken_samples_;
+}
+
+double MemoryDevice::Volume() const
+{
+    std::lock_guard lock(mutex_);
+    return volume_;
+}
+
+void MemoryDevice::VolumeSet(double volume) noexcept
+{
+    std::lock_guard lock(mutex_);
+    volume_ = volume;
+}
+
+void MemoryDevice::Attached(PcmSource* source) noexcept
+{
+    std::lock_guard lock(mutex_);
+    source_ = source;
+}
+
+bool MemoryDevice::MixerSets(double volume)
+{
+    std::lock_guard lock(mutex_);
+    if (!source_)
+        return false;
+    volume_ = volume;
+    source_->VolumeChanged(volume);
+    return true;
 }
 
 std::string MemoryDevice::LastStreamName() const

@@ -74,6 +74,11 @@ expect_eq "artist" "Zoë" "$(ctl metadata xesam:artist)"
 expect_eq "album" "Night Pieces" "$(ctl metadata xesam:album)"
 expect_eq "track number" 4 "$(ctl metadata xesam:trackNumber)"
 expect_eq "a cover" "" "$(x playerctl --player="$NAME" metadata mpris:artUrl 2>/dev/null || true)"
+# The desktop sets the volume, clamped to what the interface allows.
+ctl volume 0.5
+expect_eq "volume set from the desktop" 0.500000 "$(ctl volume)"
+ctl volume 1.5
+expect_eq "volume set past 1" 1.000000 "$(ctl volume)"
 dbus-monitor --session "type='signal',path='$OBJECT',interface='org.mpris.MediaPlayer2.Player',member='Seeked'" \
     >"$SEEKS" 2>&1 &
 SEEK_MONITOR=$!

@@ -26,6 +26,7 @@ public:
         return out.size();
     }
     void OutputDrained() noexcept override {}
+    void VolumeChanged(double) noexcept override {}
 };
 
 const mci::OutputDriver& Driver(std::string_view name)

@@ -11,10 +11,12 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tool.h"
+#include "mci/testing/MemoryOutput.h"
 #include "vcl/forms/TCustomForm.h"
 
 #include <QByteArray>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -335,6 +337,34 @@ TEST_F(Mpris, OnlyACommandThatMovedThePositionIsToldAsASeek)
         test_support::SpinFor(milliseconds(300));
         EXPECT_EQ(client.Seeks().size(), told + 1) << c.what << " was told more than once";
     }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+TEST_F(Mpris, VolumeIsTheStreamsOwnAndAChangeInTheMixerIsAnnounced)
+{
+    auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 1.0});
+    Player().SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device));
+    client.Listen();
+    Load(Mp3("tone.mp3"));
+    Player().Play();
+    ASSERT_TRUE(test_support::SpinUntil([&] { return device->Opens() > 0; })) << "no output opened";
+    EXPECT_EQ(Property("Volume").toDouble(), 1.0);
+    const struct {
+        double set;
+        double is;
+    } cases[] = {{0.5, 0.5}, {1.4, 1.0}, {-1.0, 0.0}, {0.8, 0.8}};
+    for (const auto& c : cases) {
+        QDBusMessage reply = client.SetProperty(kPlayer, "Volume", c.set);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.set << ": " << reply.errorMessage().toStdString();
+        EXPECT_EQ(Property("Volume").toDouble(), c.is) << "set to " << c.set;
+        EXPECT_TRUE(client.WaitForChange("Volume", c.is)) << "set to " << c.set << ": not announced";
+        EXPECT_TRUE(test_support::SpinUntil([&] { return device->Volume() == c.is; }))
+            << "set to " << c.set << ", the stream has " << device->Volume();
+    }
+    ASSERT_TRUE(device->MixerSets(0.35));
+    EXPECT_TRUE(client.WaitForChange("Volume", 0.35)) << "the mixer's change was not announced";
+    EXPECT_EQ(Property("Volume").toDouble(), 0.35);
+    EXPECT_EQ(ModeName(Player().Mode()), ModeName(mpPlaying));
     EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 

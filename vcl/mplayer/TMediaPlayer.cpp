@@ -175,6 +175,15 @@ TMPModes TMediaPlayer::Mode() const
 std::int64_t TMediaPlayer::Position() const { return player_->PositionMs(); }
 std::int64_t TMediaPlayer::Length() const { return player_->LengthMs(); }
 
+void TMediaPlayer::SetVolume(double volume)
+{
+    player_->SetVolume(volume);
+    if (listener_)
+        listener_->Changed();
+}
+
+double TMediaPlayer::Volume() const { return player_->Volume(); }
+
 TMPTrackTags TMediaPlayer::TrackTags() const
 {
     const mci::Tags& tags = player_->FileTags();
@@ -215,12 +224,13 @@ void TMediaPlayer::SetChangeListener(std::unique_ptr<vcl::MPChangeListener> list
     listener_ = std::move(listener);
 }
 
-// Runs on the GUI thread, queued there by the bridge. The device has already
-// stopped by itself; a failure is told to the user through the default handling.
+// Runs on the GUI thread, queued there by the bridge. But for a volume set in
+// the server's mixer, the device has already stopped by itself; a failure is
+// told to the user through the default handling.
 void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 {
     RefreshButtons();
-    if (event != mci::Event::EndOfMedia)
+    if (event != mci::Event::EndOfMedia && event != mci::Event::VolumeChanged)
         throw vcl::DeviceError(openFile_, event, message);
 }
 

@@ -67,6 +67,11 @@ public:
     std::int64_t Length() const;   // ms; 0 with nothing open
     // The file the device holds; empty with nothing open.
     const AnsiString& OpenedFile() const noexcept { return openFile_; }
+    // The volume of what plays, 0.0 to 1.0 (clamped), on the sound server's
+    // own stream where there is one; kept from file to file. A change made in
+    // the server's mixer is told to the change listener and read here.
+    void SetVolume(double volume);
+    double Volume() const;
     // What the open file's tags say; empty fields with nothing open.
     TMPTrackTags TrackTags() const;
 

@@ -1,5 +1,6 @@
 #include "vcl/mpris/MprisPlayerAdaptor.h"
 
+#include "vcl/forms/Dispatch.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/MprisLink.h"
 #include "vcl/system/Messages.h"
@@ -25,6 +26,13 @@ bool MprisPlayerAdaptor::CanPause() const { return link_.State().canPause; }
 bool MprisPlayerAdaptor::CanGoNext() const { return link_.State().canGoNext; }
 bool MprisPlayerAdaptor::CanGoPrevious() const { return link_.State().canGoPrevious; }
 bool MprisPlayerAdaptor::CanSeek() const { return link_.State().canSeek; }
+double MprisPlayerAdaptor::Volume() const { return link_.Player().Volume(); }
+
+void MprisPlayerAdaptor::SetVolume(double volume)
+{
+    // At once, so that the caller's next look sees it: it raises no report.
+    Guarded([&] { link_.Player().SetVolume(volume); });
+}
 
 void MprisPlayerAdaptor::Play()
 {

@@ -2,7 +2,8 @@
 // The media player as the desktop's player controls and media keys drive it
 // (org.mpris.MediaPlayer2.Player). Each command presses the control's own
 // button, and does nothing while that button cannot be pressed. The position
-// is told when asked and can be set while a file is open; the rate is fixed.
+// is told when asked and can be set while a file is open; the volume is the
+// sound stream's own; the rate is fixed.
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
@@ -22,7 +23,7 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(double Rate READ One)
     Q_PROPERTY(double MinimumRate READ One)
     Q_PROPERTY(double MaximumRate READ One)
-    Q_PROPERTY(double Volume READ One)
+    Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
     Q_PROPERTY(bool CanPlay READ CanPlay)
     Q_PROPERTY(bool CanPause READ CanPause)
     Q_PROPERTY(bool CanGoNext READ CanGoNext)
@@ -42,6 +43,9 @@ public:
     bool CanGoNext() const;
     bool CanGoPrevious() const;
     bool CanSeek() const;
+    double Volume() const;
+    // The stream's own volume: below 0 is 0, above 1 is 1, as the interface allows.
+    void SetVolume(double volume);
     double One() const { return 1.0; }
     bool Yes() const { return true; }
 

@@ -79,7 +79,7 @@ MprisState StateOf(const TMediaPlayer& player, unsigned track)
     TButtonSet buttons = Offered(player);
     return {StatusOf(player.Mode()),   Contains(buttons, btPlay), Contains(buttons, btPause),
             Contains(buttons, btNext), Contains(buttons, btPrev), player.Mode() != mpNotReady,
-            MetadataOf(player, track)};
+            player.Volume(),           MetadataOf(player, track)};
 }
 
 QVariantMap ChangedProperties(const MprisState& before, const MprisState& after)
@@ -95,6 +95,7 @@ QVariantMap ChangedProperties(const MprisState& before, const MprisState& after)
     note("CanGoNext", before.canGoNext, after.canGoNext);
     note("CanGoPrevious", before.canGoPrevious, after.canGoPrevious);
     note("CanSeek", before.canSeek, after.canSeek);
+    note("Volume", before.volume, after.volume);
     note("Metadata", before.metadata, after.metadata);
     return changed;
 }

@@ -17,6 +17,7 @@ struct MprisState {
     bool canGoNext = false;
     bool canGoPrevious = false;
     bool canSeek = false; // with a file open
+    double volume = 1.0;
     QVariantMap metadata; // empty with nothing open
 
     friend bool operator==(const MprisState&, const MprisState&) = default;

@@ -112,8 +112,10 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
         return state != PA_STREAM_UNCONNECTED && state != PA_STREAM_CREATING;
     };
     if (connecting && connection_->WaitUntil(settled, deadline, cancel) &&
-        pa_stream_get_state(stream_.get()) == PA_STREAM_READY)
+        pa_stream_get_state(stream_.get()) == PA_STREAM_READY) {
+        volume_.emplace(*connection_, stream_.get(), format_.channels, source_);
         return;
+    }
     const bool unanswered = connecting && !settled() && connection_->Alive() && !cancel.stop_requested();
     const std::string reason = ServerReason(*connection_);
     stream_.reset();
@@ -125,10 +127,18 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
 PulseStream::~PulseStream()
 {
     PulseConnection::Lock lock(*connection_);
+    volume_.reset();
     timing_.reset();
     rebase_.reset();
     drain_.reset();
     stream_.reset();
+}
+
+void PulseStream::SetVolume(double volume) noexcept
+{
+    PulseConnection::Lock lock(*connection_);
+    if (volume_ && !failed_.load())
+        volume_->Set(volume);
 }
 
 void PulseStream::Start()

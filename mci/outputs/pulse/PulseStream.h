@@ -8,6 +8,7 @@
 #include <stop_token>
 
 #include "mci/Output.h"
+#include "mci/outputs/pulse/SinkInputVolume.h"
 
 struct pa_operation;
 struct pa_stream;
@@ -50,6 +51,7 @@ public:
     std::int64_t UnheardFrames() const override;
     void Drain() override;
     bool Drained() const override;
+    void SetVolume(double volume) noexcept override;
 
 private:
     struct Release {
@@ -90,6 +92,8 @@ private:
     bool draining_ = false;
     bool drained_ = false;
     std::atomic<bool> failed_{false};
+    // Guarded by the connection's lock; there once the stream is ready.
+    std::optional<SinkInputVolume> volume_;
 };
 
 } // namespace mci
