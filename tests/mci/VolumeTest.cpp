@@ -34,7 +34,9 @@ protected:
         const int opens = rig.device->Opens();
         rig.player.Open(ts::MakeMp3(dir.path(), name, kTone).string());
         rig.player.Play();
-        ASSERT_TRUE(ts::WaitUntil([&] { return rig.device->Opens() > opens; })) << name << ": no output opened";
+        // Started, an output has been given its volume and can be told of the mixer's.
+        ASSERT_TRUE(ts::WaitUntil([&] { return rig.device->Opens() > opens && rig.device->Taking(); }))
+            << name << ": no output started";
     }
 
     ts::TempDir dir;

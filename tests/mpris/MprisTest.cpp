@@ -347,7 +347,7 @@ TEST_F(Mpris, VolumeIsTheStreamsOwnAndAChangeInTheMixerIsAnnounced)
     client.Listen();
     Load(Mp3("tone.mp3"));
     Player().Play();
-    ASSERT_TRUE(test_support::SpinUntil([&] { return device->Opens() > 0; })) << "no output opened";
+    ASSERT_TRUE(test_support::SpinUntil([&] { return device->Taking(); })) << "no output started";
     EXPECT_EQ(Property("Volume").toDouble(), 1.0);
     const struct {
         double set;
