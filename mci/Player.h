@@ -63,7 +63,8 @@ public:
     bool LengthKnown() const;
     // The volume of what plays, 0.0 (silent) to 1.0 (as decoded), clamped to
     // that; kept from one file to the next. A change in the sound server's
-    // mixer is reported as Event::VolumeChanged and read here.
+    // mixer is reported as Event::VolumeChanged and read here (a mixer may
+    // go past 1.0, and that too is kept).
     void SetVolume(double volume);
     double Volume() const;
     // What the open file's tags say; empty when nothing is open.

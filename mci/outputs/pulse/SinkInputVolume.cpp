@@ -33,7 +33,9 @@ void SinkInputVolume::Set(double volume)
 {
     if (index_ == PA_INVALID_INDEX)
         return;
-    set_ = static_cast<pa_volume_t>(std::lround(std::clamp(volume, 0.0, 1.0) * PA_VOLUME_NORM));
+    // Past 1.0 only as the mixer set it before, which the next stream keeps.
+    const double most = static_cast<double>(PA_VOLUME_MAX) / PA_VOLUME_NORM;
+    set_ = static_cast<pa_volume_t>(std::lround(std::clamp(volume, 0.0, most) * PA_VOLUME_NORM));
     pa_cvolume levels;
     pa_cvolume_set(&levels, static_cast<unsigned>(channels_), set_);
     if (pa_operation* setting =
