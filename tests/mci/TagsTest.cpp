@@ -200,6 +200,14 @@ TEST_F(Tags, UnsynchronisedAndFlaggedFramesAreUndoneOrPassedOver)
     ExpectTags(Open(Write(dir / "unsync3.mp3", unsynced + Audio())), Expected("ÿes", {}, "", 0),
                "2.3, unsynchronised whole");
 
+    // An extended header before the frames: 2.3 counts its size without the size itself, 2.4 with it.
+    const Bytes extended3 = Bytes{0, 0, 0, 6, 0, 0, 0, 0, 0, 0} + Frame(3, "TIT2", Bytes{0} + Text("Ext3"));
+    ExpectTags(Open(Write(dir / "ext3.mp3", Tag(3, extended3, 0, 0x40) + Audio())), Expected("Ext3", {}, "", 0),
+               "2.3 with an extended header");
+    const Bytes extended4 = SyncSafe(6) + Bytes{1, 0} + Frame(4, "TIT2", Bytes{3} + Text("Ext4"));
+    ExpectTags(Open(Write(dir / "ext4.mp3", Tag(4, extended4, 0, 0x40) + Audio())), Expected("Ext4", {}, "", 0),
+               "2.4 with an extended header");
+
     const Bytes frames = Frame(4, "TIT2", Bytes{0, 0, 0, 5} + Bytes{0} + Text("\xff") + Bytes{0} + Text("ab"), 0x03) +
                          Frame(4, "TPE1", Bytes{0} + Text("Hidden"), 0x08) + Frame(4, "TALB", Bytes{7} + Text("x"));
     ExpectTags(Open(Write(dir / "flags4.mp3", Tag(4, frames) + Audio())), Expected("ÿab", {}, "", 0),

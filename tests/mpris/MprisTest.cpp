@@ -219,8 +219,14 @@ TEST_F(Mpris, MetadataNamesTheOpenFileByItsBytes)
 
     Load(Mp3("other.mp3"));
     QVariantMap other = Property("Metadata").toMap();
-    EXPECT_NE(other.value("mpris:trackid").value<QDBusObjectPath>().path(), track) << "a new file keeps the track id";
+    QString otherTrack = other.value("mpris:trackid").value<QDBusObjectPath>().path();
+    EXPECT_NE(otherTrack, track) << "a new file keeps the track id";
     EXPECT_EQ(other.value("xesam:title").toString(), "other.mp3");
+
+    // Opened again, the same file starts again: a new track, not a seek.
+    Load(Mp3("other.mp3"));
+    EXPECT_NE(Property("Metadata").toMap().value("mpris:trackid").value<QDBusObjectPath>().path(), otherTrack)
+        << "the same file opened again keeps the track id";
 }
 
 TEST_F(Mpris, MetadataCarriesWhatTheTagsSay)

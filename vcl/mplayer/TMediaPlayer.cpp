@@ -54,6 +54,7 @@ void TMediaPlayer::Open()
         CloseDevice();
         player_->Open(FileName.str());
         openFile_ = FileName;
+        ++opens_;
     });
 }
 

@@ -67,6 +67,8 @@ public:
     std::int64_t Length() const;   // ms; 0 with nothing open
     // The file the device holds; empty with nothing open.
     const AnsiString& OpenedFile() const noexcept { return openFile_; }
+    // How many files Open has opened so far: each a new track, the same file again too.
+    unsigned Opens() const noexcept { return opens_; }
     // The volume of what plays, 0.0 to 1.0 (clamped), on the sound server's
     // own stream where there is one; kept from file to file. A change made in
     // the server's mixer is told to the change listener and read here.
@@ -113,6 +115,7 @@ private:
     TButtonSet enabled_ = kAllMPButtons;
     TButtonSet colored_ = kAllMPButtons;
     AnsiString openFile_; // what the device holds, for messages; FileName may have moved on
+    unsigned opens_ = 0;
     // The bridge outlives the player: the playback thread posts to it until the player is gone.
     std::unique_ptr<vcl::MPEventBridge> bridge_;
     std::unique_ptr<mci::Player> player_;

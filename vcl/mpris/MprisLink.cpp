@@ -127,12 +127,11 @@ void MprisLink::PositionMoved() noexcept
 void MprisLink::NoteTrack()
 {
     bool open = player_.Mode() != mpNotReady;
-    if (open && (!trackOpen_ || player_.OpenedFile() != trackFile_)) {
+    if (open && player_.Opens() != trackOpens_) {
         ++track_;
-        trackFile_ = player_.OpenedFile();
+        trackOpens_ = player_.Opens();
         moved_ = false;
     }
-    trackOpen_ = open;
     moved_ = moved_ && open;
 }
 

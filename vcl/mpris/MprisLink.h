@@ -67,11 +67,10 @@ private:
     bool connected_ = false;
     bool publishPending_ = false;
     MprisState published_;
-    // Each open of a file is a new track; closing ends it.
+    // Each open of a file, the same file again too, is a new track.
     unsigned track_ = 0;
-    bool trackOpen_ = false;
-    AnsiString trackFile_;
-    bool moved_ = false; // since the last Publish, on this track
+    unsigned trackOpens_ = 0; // the player's count of opens when track_ began
+    bool moved_ = false;      // since the last Publish, on this track
 };
 
 } // namespace vcl
