@@ -7,13 +7,14 @@ namespace mci {
 // What playback reports on its own, without being asked, and what its
 // message is about.
 enum class Event {
-    EndOfMedia,   // played to the end; the player is Stopped at the end; no message
-    DecodeFailed, // the file could not be decoded further; the player is Stopped;
-                  // the message is the decoder's, about the file, and leads with it
-    OutputLost,   // the audio device went away, or its server stopped answering;
-                  // the player is Stopped; the message is about the device and names no file
-    NoOutput,     // Play found no audio output to open; the player is Stopped;
-                  // the message says why and names no file
+    EndOfMedia,    // played to the end; the player is Stopped at the end; no message
+    DecodeFailed,  // the file could not be decoded further; the player is Stopped;
+                   // the message is the decoder's, about the file, and leads with it
+    OutputLost,    // the audio device went away, or its server stopped answering;
+                   // the player is Stopped; the message is about the device and names no file
+    NoOutput,      // Play found no audio output to open; the player is Stopped;
+                   // the message says why and names no file
+    VolumeChanged, // the server's mixer set the stream's volume (Player::Volume); no message
 };
 
 // Receives playback events. OnMciEvent is called on the player's playback

@@ -26,6 +26,9 @@ public:
     virtual std::size_t Take(std::span<std::int16_t> out) noexcept = 0;
     // The output has played out everything it was given after a Drain.
     virtual void OutputDrained() noexcept = 0;
+    // Someone else (the server's mixer) set the stream's volume, 0.0 to 1.0.
+    // Called on whatever thread the output learns it on; never blocks.
+    virtual void VolumeChanged(double volume) noexcept = 0;
 
 protected:
     ~PcmSource() = default;
@@ -58,17 +61,22 @@ public:
     virtual void Drain() = 0;
     // Whether everything taken since the last Start has been played out.
     virtual bool Drained() const = 0;
+    // The stream's own volume, 0.0 (silent) to 1.0 (as decoded), on the server
+    // where there is one, else applied to the samples. Never waits.
+    virtual void SetVolume(double volume) noexcept = 0;
 };
 
 // Opens outputs. The player asks for one on its playback thread when playback
-// starts and again after a device was lost. Open throws mci::Error of kind
+// starts and again after a device was lost; `name` is what the server's
+// mixer shows for the stream (valid UTF-8). Open throws mci::Error of kind
 // NoOutput when none can be had, or OutputNotAnswering when a sound server is
 // there but does not answer in time (no other output would do better, as
 // they go through it too). Once `cancel` is requested, Open gives up soon.
 class OutputFactory {
 public:
     virtual ~OutputFactory() = default;
-    virtual std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) = 0;
+    virtual std::unique_ptr<Output> Open(const Format& format, const std::string& name, PcmSource& source,
+                                         std::stop_token cancel) = 0;
     // Readies what Open will need (a library to load), so that the first Open
     // is quick. Called on the thread that opens, when a file is opened; what
     // fails here is tried again, and reported, by Open.

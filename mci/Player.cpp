@@ -1,12 +1,14 @@
 #include "mci/Player.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "mci/Messages.h"
 #include "mci/decoders/OpenMedia.h"
 #include "mci/outputs/OutputTable.h"
 #include "mci/playback/Session.h"
+#include "mci/tags/StreamName.h"
 
 namespace mci {
 namespace {
@@ -43,10 +45,19 @@ Player::~Player() { Close(); }
 void Player::Open(const std::string& path)
 {
     Close();
-    session_ = std::make_unique<Session>(OpenMedia(path).decoder, *outputs_, sink_);
+    OpenedMedia media = OpenMedia(path);
+    session_ =
+        std::make_unique<Session>(std::move(media.decoder), StreamName(media.tags, path), volume_, *outputs_, sink_);
+    tags_ = std::move(media.tags);
 }
 
-void Player::Close() noexcept { session_.reset(); }
+void Player::Close() noexcept
+{
+    if (session_)
+        volume_ = session_->Volume();
+    session_.reset();
+    tags_ = Tags();
+}
 
 void Player::Play() { OpenedSession().Play(); }
 void Player::Pause() { OpenedSession().Pause(); }
@@ -68,6 +79,18 @@ void Player::Seek(std::int64_t ms)
         session.Seek(MsToFrames(std::max<std::int64_t>(ms, 0), rate));
     }
 }
+
+// Not a number is no volume: it changes nothing.
+void Player::SetVolume(double volume)
+{
+    if (std::isnan(volume))
+        return;
+    volume_ = std::clamp(volume, 0.0, 1.0);
+    if (session_)
+        session_->SetVolume(volume_);
+}
+
+double Player::Volume() const { return session_ ? session_->Volume() : volume_; }
 
 Mode Player::CurrentMode() const { return session_ ? session_->CurrentMode() : Mode::NotReady; }
 

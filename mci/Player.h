@@ -8,6 +8,7 @@
 #include "mci/EventSink.h"
 #include "mci/Mode.h"
 #include "mci/Output.h"
+#include "mci/tags/Tags.h"
 
 namespace mci {
 
@@ -60,6 +61,14 @@ public:
     // False while LengthMs is an estimate a scan has yet to replace (or one
     // that no scan could): no bound for the position, which may pass it.
     bool LengthKnown() const;
+    // The volume of what plays, 0.0 (silent) to 1.0 (as decoded), clamped to
+    // that; kept from one file to the next. A change in the sound server's
+    // mixer is reported as Event::VolumeChanged and read here (a mixer may
+    // go past 1.0, and that too is kept).
+    void SetVolume(double volume);
+    double Volume() const;
+    // What the open file's tags say; empty when nothing is open.
+    const Tags& FileTags() const noexcept { return tags_; }
 
 private:
     // The open file's session; throws Error(NotOpen) when there is none.
@@ -68,6 +77,8 @@ private:
     EventSink* sink_;
     std::unique_ptr<OutputFactory> outputs_;
     std::unique_ptr<Session> session_;
+    Tags tags_;
+    double volume_ = 1.0; // while nothing is open
 };
 
 } // namespace mci

@@ -11,6 +11,7 @@
 
 #include "mci/Messages.h"
 #include "mci/Output.h"
+#include "mci/tags/Tags.h"
 
 namespace mci {
 
@@ -45,6 +46,8 @@ public:
 
     virtual Format PcmFormat() const = 0;
     virtual Length StreamLength() const = 0;
+    // The tags the stream itself carries, read at open; tags outside it are the file's.
+    virtual Tags StreamTags() const { return {}; }
     // Fills out with whole frames; returns the number of frames, 0 at the end.
     // Throws DecodeError when the stream cannot be decoded further.
     virtual std::size_t Read(std::span<std::int16_t> out) = 0;

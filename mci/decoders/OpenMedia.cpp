@@ -8,6 +8,7 @@
 #include "mci/decoders/DecoderTable.h"
 #include "mci/probe/Magic.h"
 #include "mci/probe/ProbedFile.h"
+#include "mci/tags/FileTags.h"
 
 namespace mci {
 namespace {
@@ -68,12 +69,13 @@ OpenedMedia OpenMedia(const std::string& path)
     for (const DecoderEntry& entry : DecoderTable()) {
         if (!entry.claims(probed))
             continue;
-        OpenedMedia media{entry.name, entry.open(probed)};
+        OpenedMedia media{entry.name, entry.open(probed), {}};
         ExpectPlayableFormat(*media.decoder, path);
         // Only a container's header can promise what is not there: an MPEG
         // stream was found by frames that are.
         if (probed.container)
             ExpectAudio(*media.decoder, path, *probed.container);
+        media.tags = ReadFileTags(probed, *media.decoder);
         return media;
     }
     ThrowNotAudio(probed);

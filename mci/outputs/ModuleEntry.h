@@ -13,7 +13,7 @@ namespace mci {
 // Raised whenever OutputDriver, OutputFactory, Output or SoundServerNames
 // change, so that a player never walks the table of a module built from
 // other headers.
-inline constexpr int kOutputModuleVersion = 1;
+inline constexpr int kOutputModuleVersion = 2;
 
 inline constexpr const char* kOutputModuleEntry = "tolvar_output_drivers";
 

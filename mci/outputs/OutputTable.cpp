@@ -65,26 +65,28 @@ void SystemOutputFactory::Prepare() noexcept
     }
 }
 
-std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token cancel)
+std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, const std::string& name, PcmSource& source,
+                                                  std::stop_token cancel)
 {
     if (!table_taken_)
         Choose(LoadedOutputDrivers());
     if (refusal_)
         throw Error(ErrorKind::NoOutput, *refusal_);
     if (!named_)
-        return OpenFirst(format, source, cancel);
+        return OpenFirst(format, name, source, cancel);
     try {
-        return OpenFirst(format, source, cancel);
+        return OpenFirst(format, name, source, cancel);
     } catch (const Error& error) {
         throw Error(error.Kind(), msg::NamedSoundOutputFailed(error.what(), kOutputVariable, drivers_.front().name));
     }
 }
 
-std::unique_ptr<Output> SystemOutputFactory::OpenFirst(const Format& format, PcmSource& source, std::stop_token cancel)
+std::unique_ptr<Output> SystemOutputFactory::OpenFirst(const Format& format, const std::string& name, PcmSource& source,
+                                                       std::stop_token cancel)
 {
     if (chosen_) {
         try {
-            return chosen_->Open(format, source, cancel);
+            return chosen_->Open(format, name, source, cancel);
         } catch (const Error& error) {
             if (error.Kind() != ErrorKind::NoOutput)
                 throw;
@@ -99,7 +101,7 @@ std::unique_ptr<Output> SystemOutputFactory::OpenFirst(const Format& format, Pcm
             continue;
         auto factory = driver.make();
         try {
-            auto output = factory->Open(format, source, cancel);
+            auto output = factory->Open(format, name, source, cancel);
             chosen_ = std::move(factory);
             return output;
         } catch (const Error& error) {

@@ -33,13 +33,15 @@ public:
     SystemOutputFactory();
     ~SystemOutputFactory() override;
 
-    std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
+    std::unique_ptr<Output> Open(const Format& format, const std::string& name, PcmSource& source,
+                                 std::stop_token cancel) override;
     void Prepare() noexcept override;
 
 private:
     // Takes the module's table, or the one driver of it the variable names.
     void Choose(std::span<const OutputDriver> table);
-    std::unique_ptr<Output> OpenFirst(const Format& format, PcmSource& source, std::stop_token cancel);
+    std::unique_ptr<Output> OpenFirst(const Format& format, const std::string& name, PcmSource& source,
+                                      std::stop_token cancel);
 
     std::optional<std::string> setting_;    // the variable's value, where it is set and not empty
     bool table_taken_ = false;              // Choose has run: drivers_ and refusal_ hold its answer

@@ -30,14 +30,17 @@ std::size_t RingFrames(const Format& format)
 
 } // namespace
 
-Session::Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, EventSink* sink)
+Session::Session(std::unique_ptr<Decoder> decoder, std::string name, double volume, OutputFactory& outputs,
+                 EventSink* sink)
     : decoder_(std::move(decoder)),
       format_(decoder_->PcmFormat()),
+      name_(std::move(name)),
       outputs_(outputs),
       sink_(sink),
       ring_(RingFrames(format_), format_.channels, wake_),
       length_frames_(decoder_->StreamLength().frames),
-      length_exact_(decoder_->StreamLength().exact)
+      length_exact_(decoder_->StreamLength().exact),
+      volume_(volume)
 {
     player_ = std::thread([this] {
         NameThisThread("mci-playback");
@@ -142,6 +145,20 @@ void Session::GoToEnd()
     wake_.Notify();
 }
 
+void Session::SetVolume(double volume)
+{
+    Lock lock(mutex_);
+    volume_ = volume;
+    volume_pending_ = true;
+    wake_.Notify();
+}
+
+double Session::Volume() const
+{
+    Lock lock(mutex_);
+    return volume_;
+}
+
 Mode Session::CurrentMode() const
 {
     Lock lock(mutex_);
@@ -237,6 +254,8 @@ bool Session::Step(Lock& lock)
 // Brings the output and the decoder where the commands have put the session.
 bool Session::CarryOutCommands(Lock& lock)
 {
+    if (CarryOutVolume(lock))
+        return true;
     if (output_running_ && (mode_ != Mode::Playing || SeekPending() || at_end_)) {
         HaltOutput(lock);
         return true;
@@ -251,6 +270,31 @@ bool Session::CarryOutCommands(Lock& lock)
         return true;
     }
     return false;
+}
+
+// A change in the server's mixer is the volume from now on, and is told;
+// one set here goes to the output, which never waits to pass it on.
+bool Session::CarryOutVolume(Lock& lock)
+{
+    if (const auto changed = ring_.TakeVolumeChange()) {
+        volume_ = *changed;
+        volume_pending_ = false;
+        if (sink_) {
+            lock.unlock();
+            sink_->OnMciEvent(Event::VolumeChanged, "");
+            lock.lock();
+        }
+        return true;
+    }
+    if (!volume_pending_ || !output_)
+        return false;
+    volume_pending_ = false;
+    const double volume = volume_;
+    Output& output = *output_;
+    lock.unlock();
+    output.SetVolume(volume);
+    lock.lock();
+    return true;
 }
 
 bool Session::KeepPlaying(Lock& lock)
@@ -308,11 +352,14 @@ void Session::ReleaseOutput(Lock& lock)
 
 void Session::OpenOutput(Lock& lock)
 {
+    const double volume = volume_;
+    volume_pending_ = false;
     lock.unlock();
     std::unique_ptr<Output> opened;
     std::optional<std::string> failure;
     try {
-        opened = outputs_.Open(format_, ring_, closing_.get_token());
+        opened = outputs_.Open(format_, name_, ring_, closing_.get_token());
+        opened->SetVolume(volume);
     } catch (const std::exception& e) {
         failure = e.what();
     }

@@ -30,7 +30,9 @@ namespace mci {
 // happens on its own as events.
 class Session {
 public:
-    Session(std::unique_ptr<Decoder> decoder, OutputFactory& outputs, EventSink* sink);
+    // `name` is what the sound server lists the file's stream by; `volume`
+    // the stream's volume to begin with.
+    Session(std::unique_ptr<Decoder> decoder, std::string name, double volume, OutputFactory& outputs, EventSink* sink);
     ~Session();
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -44,6 +46,10 @@ public:
     void Seek(std::int64_t frame);
     // To the end: Stopped there, the position following the length.
     void SeekToEnd();
+    // The stream's volume, 0.0 to 1.0: given to the output now and to any opened later.
+    void SetVolume(double volume);
+    // As last set here or by the server's mixer (told as Event::VolumeChanged).
+    double Volume() const;
 
     Mode CurrentMode() const;
     Format PcmFormat() const { return format_; }
@@ -69,6 +75,7 @@ private:
     void Run();
     bool Step(Lock& lock);
     bool CarryOutCommands(Lock& lock);
+    bool CarryOutVolume(Lock& lock);
     bool KeepPlaying(Lock& lock);
     void HaltOutput(Lock& lock);
     void ReleaseOutput(Lock& lock);
@@ -85,6 +92,7 @@ private:
 
     const std::unique_ptr<Decoder> decoder_;
     const Format format_;
+    const std::string name_;
     OutputFactory& outputs_;
     EventSink* const sink_;
     // What the playback thread sleeps on: commands and the ring's consumer wake it.
@@ -111,6 +119,8 @@ private:
     mutable std::int64_t heard_floor_ = 0;
     mutable Clock::time_point floor_at_ = Clock::now();
     bool quit_ = false;
+    double volume_;
+    bool volume_pending_ = false; // set here, not yet given to the output
     // Guarded by mutex_, changed by the playback thread only, which may use
     // the output with the lock released.
     std::unique_ptr<Output> output_;

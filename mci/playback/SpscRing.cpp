@@ -86,4 +86,18 @@ void SpscRing::Reset() noexcept
     taken_.store(0, std::memory_order_relaxed);
 }
 
+void SpscRing::VolumeChanged(double volume) noexcept
+{
+    changed_volume_.store(volume);
+    volume_changed_.store(true);
+    producer_.Notify();
+}
+
+std::optional<double> SpscRing::TakeVolumeChange() noexcept
+{
+    if (!volume_changed_.exchange(false))
+        return std::nullopt;
+    return changed_volume_.load();
+}
+
 } // namespace mci

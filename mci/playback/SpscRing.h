@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 
 #include "mci/Output.h"
@@ -28,6 +29,10 @@ public:
     std::size_t Take(std::span<std::int16_t> out) noexcept override;
     // Wakes the producer, whose wait for the end of playback is over.
     void OutputDrained() noexcept override { producer_.Notify(); }
+    // Kept for the producer, which it wakes.
+    void VolumeChanged(double volume) noexcept override;
+    // Producer: the volume the output was last told of from elsewhere, once.
+    std::optional<double> TakeVolumeChange() noexcept;
 
     // Any thread but the consumer's. Shut waits out a Take in progress (a
     // copy, never longer), so that TakenFrames() stays where it is once Shut
@@ -61,6 +66,8 @@ private:
     // seen in progress by Shut.
     alignas(64) std::atomic<bool> open_{true};
     std::atomic<bool> taking_{false};
+    std::atomic<bool> volume_changed_{false};
+    std::atomic<double> changed_volume_{1.0};
 };
 
 } // namespace mci

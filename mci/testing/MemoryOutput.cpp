@@ -32,10 +32,12 @@ public:
           block_(static_cast<std::size_t>(device_->Settings().block_frames * format.channels)),
           thread_([this] { Run(); })
     {
+        device_->Attached(&source_);
     }
 
     ~MemoryOutput() override
     {
+        device_->Attached(nullptr);
         state_.store(State::Quit);
         state_.notify_one();
         thread_.join();
@@ -78,6 +80,8 @@ public:
     // What is taken is heard over the time it lasts: nothing more to wait for.
     void Drain() override {}
     bool Drained() const override { return UnheardFrames() == 0; }
+
+    void SetVolume(double volume) noexcept override { device_->VolumeSet(volume); }
 
 private:
     void Run()
@@ -144,6 +148,40 @@ std::int64_t MemoryDevice::TakenSamples() const
     return taken_samples_;
 }
 
+double MemoryDevice::Volume() const
+{
+    std::lock_guard lock(mutex_);
+    return volume_;
+}
+
+void MemoryDevice::VolumeSet(double volume) noexcept
+{
+    std::lock_guard lock(mutex_);
+    volume_ = volume;
+}
+
+void MemoryDevice::Attached(PcmSource* source) noexcept
+{
+    std::lock_guard lock(mutex_);
+    source_ = source;
+}
+
+bool MemoryDevice::MixerSets(double volume)
+{
+    std::lock_guard lock(mutex_);
+    if (!source_)
+        return false;
+    volume_ = volume;
+    source_->VolumeChanged(volume);
+    return true;
+}
+
+std::string MemoryDevice::LastStreamName() const
+{
+    std::lock_guard lock(mutex_);
+    return last_name_;
+}
+
 std::optional<Format> MemoryDevice::LastFormat() const
 {
     std::lock_guard lock(mutex_);
@@ -159,10 +197,11 @@ int MemoryDevice::Opens() const
 void MemoryDevice::Unplug() { plugged_.store(false); }
 void MemoryDevice::Plug() { plugged_.store(true); }
 
-void MemoryDevice::Opened(const Format& format)
+void MemoryDevice::Opened(const Format& format, const std::string& name)
 {
     std::lock_guard lock(mutex_);
     last_format_ = format;
+    last_name_ = name;
     ++opens_;
 }
 
@@ -184,11 +223,12 @@ void MemoryDevice::DropLast(std::size_t samples)
 
 MemoryOutputFactory::MemoryOutputFactory(std::shared_ptr<MemoryDevice> device) : device_(std::move(device)) {}
 
-std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token)
+std::unique_ptr<Output> MemoryOutputFactory::Open(const Format& format, const std::string& name, PcmSource& source,
+                                                  std::stop_token)
 {
     if (!device_->Plugged())
         throw Error(ErrorKind::NoOutput, kUnplugged);
-    device_->Opened(format);
+    device_->Opened(format, name);
     return std::make_unique<MemoryOutput>(device_, format, source);
 }
 

@@ -34,6 +34,13 @@ public:
     std::int64_t TakenSamples() const;
     // The format of the last output opened, nothing before the first.
     std::optional<Format> LastFormat() const;
+    // The name the last output was opened with.
+    std::string LastStreamName() const;
+    // The volume the outputs were last set to (1.0 before any).
+    double Volume() const;
+    // As a sound server's mixer does: sets the open output's volume and tells
+    // its source. False with no output open.
+    bool MixerSets(double volume);
     int Opens() const;
     // Whether an output of the device is started: the player carries out
     // Pause and Stop on its own thread, and this shows when it has.
@@ -47,7 +54,9 @@ public:
     // For the outputs.
     const Options& Settings() const { return options_; }
     bool Plugged() const { return plugged_.load(); }
-    void Opened(const Format& format);
+    void Opened(const Format& format, const std::string& name);
+    void VolumeSet(double volume) noexcept;
+    void Attached(PcmSource* source) noexcept;
     void SetTaking(bool taking) { taking_.store(taking); }
     void Append(std::span<const std::int16_t> samples);
     // Takes back the last samples appended: a halted output never played them.
@@ -61,13 +70,17 @@ private:
     std::vector<std::int16_t> captured_;
     std::int64_t taken_samples_ = 0;
     std::optional<Format> last_format_;
+    std::string last_name_;
+    double volume_ = 1.0;
+    PcmSource* source_ = nullptr; // of the output open now
     int opens_ = 0;
 };
 
 class MemoryOutputFactory final : public OutputFactory {
 public:
     explicit MemoryOutputFactory(std::shared_ptr<MemoryDevice> device);
-    std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
+    std::unique_ptr<Output> Open(const Format& format, const std::string& name, PcmSource& source,
+                                 std::stop_token cancel) override;
 
 private:
     std::shared_ptr<MemoryDevice> device_;

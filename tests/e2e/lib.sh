@@ -162,6 +162,23 @@ make_fixtures() {
     cp "$FIXTURES/Other.MP3" "$FIXTURES/other.mp3.bak"
 }
 
+# tag_id3v2 FILE TITLE ARTIST ALBUM TRACK: puts an ID3v2.3 tag of UTF-8 text
+# (written as UTF-16, as taggers write what Latin-1 cannot hold) before FILE's audio.
+tag_id3v2() {
+    /usr/bin/python3 - "$@" <<'PY'
+import struct, sys
+path, *values = sys.argv[1:]
+frames = b""
+for name, value in zip(("TIT2", "TPE1", "TALB", "TRCK"), values):
+    body = b"\x01" + value.encode("utf-16")
+    frames += name.encode() + struct.pack(">IH", len(body), 0) + body
+size = len(frames)
+safe = bytes((size >> s) & 0x7F for s in (21, 14, 7, 0))
+audio = open(path, "rb").read()
+open(path, "wb").write(b"ID3\x03\x00\x00" + safe + frames + audio)
+PY
+}
+
 # ---- X server, window manager, player ---------------------------------------
 
 # Xvfb picks the first display number that looks free, and two starting at

@@ -4,11 +4,12 @@
 # while paused and gone while stopped; a server that stops answering freezes
 # no window and costs one report; a server that goes away costs one report,
 # and Play works again once it is back. tone.mp3 is 1 s of 440 Hz,
-# then 4 s of 880 Hz.
+# then 4 s of 880 Hz, tagged here with a title and an artist.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib-server.sh"
 
 make_fixtures
+tag_id3v2 "$FIXTURES/tone.mp3" "Nocturne 夜" "Zoë" "Night Pieces" "4/9"
 start_x
 start_sound_server
 start_stream_watch
@@ -35,6 +36,9 @@ sleep 0.6
 # outputs' module takes when the first Play loads it.
 stream_names=$(x pactl list sink-inputs 2>/dev/null | grep -oE 'application\.(name|icon_name) = "[^"]*"' | tr '\n' ' ')
 expect_eq "the stream's names on the server" 'application.name = "Tolvar MP3" application.icon_name = "tolvar-mp3" ' "$stream_names"
+# The mixer lists it by what plays, in the tags' words; its role stays music.
+stream_media=$(x pactl list sink-inputs 2>/dev/null | grep -oE 'media\.(name|role) = "[^"]*"' | sort | tr '\n' ' ')
+expect_eq "the stream's media names" 'media.name = "Zoë - Nocturne 夜" media.role = "music" ' "$stream_media"
 click_at paused $BTN_PAUSE
 wait_for 3 "one corked stream while paused" streams_are "corked "
 sleep 1

@@ -26,6 +26,7 @@ public:
         return out.size();
     }
     void OutputDrained() noexcept override {}
+    void VolumeChanged(double) noexcept override {}
 };
 
 const mci::OutputDriver& Driver(std::string_view name)
@@ -53,7 +54,7 @@ TEST(OutputModule, ADriversOwnFailureIsCaughtAsAnMciError)
     Silence source;
     const auto factory = Driver("pulse").make();
     try {
-        factory->Open({44100, 2}, source, {});
+        factory->Open({44100, 2}, "Silence", source, {});
         FAIL() << "opened a stream with no sound server";
     } catch (const mci::Error& error) {
         EXPECT_EQ(error.Kind(), mci::ErrorKind::NoOutput);

@@ -72,6 +72,7 @@ const char* EventName(mci::Event event)
     case mci::Event::DecodeFailed: return "DecodeFailed";
     case mci::Event::OutputLost: return "OutputLost";
     case mci::Event::NoOutput: return "NoOutput";
+    case mci::Event::VolumeChanged: return "VolumeChanged";
     }
     return "?";
 }

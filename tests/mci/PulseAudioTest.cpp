@@ -7,6 +7,8 @@
 // output, with Play working again once it is back.
 
 #include <algorithm>
+#include <regex>
+#include <set>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -93,6 +95,49 @@ TEST_P(SoundServer, AResumedPauseLosesAndRepeatsNothing)
     const auto heard = static_cast<long>(spans[0].size() + spans[1].size());
     const auto expected = static_cast<long>(reference.size());
     EXPECT_NEAR(heard, expected, 2 * 44100 * 50 / 1000) << "heard " << heard / 2 << " frames of " << expected / 2;
+}
+
+// The stream's volume is its sink input's, as the mixer shows it; one set in
+// the mixer is reported, read back, and given to the next stream.
+TEST_P(SoundServer, TheVolumeIsTheStreamsOwnBothWays)
+{
+    // The percentages of every channel's volume, as pactl lists the stream.
+    const auto percents = [&] {
+        const std::string listing = server_.AskPactl("list sink-inputs");
+        const auto line = listing.find("\tVolume:");
+        std::set<std::string> found;
+        if (line == std::string::npos)
+            return found;
+        const std::string volume = listing.substr(line, listing.find('\n', line) - line);
+        const std::regex percent("([0-9]+)%");
+        for (auto it = std::sregex_iterator(volume.begin(), volume.end(), percent); it != std::sregex_iterator(); ++it)
+            found.insert((*it)[1]);
+        return found;
+    };
+    const auto at = [&](const char* percent) {
+        return WaitUntil({[&] { return percents() == std::set<std::string>{percent}; },
+                          [&] { return ::testing::PrintToString(percents()); }, 5s});
+    };
+    player_.SetVolume(0.5);
+    player_.Open(ts::MakeMp3(dir_.path(), "tone.mp3", {440.0, 3.0, 44100, 2, 0.5}).string());
+    player_.Play();
+    WaitForStreams({"live"});
+    EXPECT_TRUE(at("50")) << "the stream did not open at the volume set before";
+
+    const std::string streams = server_.AskPactl("list short sink-inputs");
+    const std::string index = streams.substr(0, streams.find('\t'));
+    server_.AskPactl("set-sink-input-volume " + index + " 30%");
+    const auto told = events_.Next(5s);
+    ASSERT_TRUE(told) << "the mixer's change was not reported";
+    EXPECT_STREQ(EventName(told->event), EventName(mci::Event::VolumeChanged));
+    EXPECT_NEAR(player_.Volume(), 0.3, 0.001);
+
+    player_.Stop();
+    WaitForStreams({});
+    player_.Play();
+    WaitForStreams({"live"});
+    EXPECT_TRUE(at("30")) << "the next stream forgot the mixer's volume";
+    EXPECT_EQ(events_.Next(300ms), std::nullopt) << "a volume of our own setting came back as the mixer's";
 }
 
 TEST_P(SoundServer, LostMidPlayStopsPlaybackAndPlayWorksOnceItIsBack)

@@ -64,6 +64,13 @@ QVariant BusClient::Property(const QString& interface, const QString& property, 
     return Unwrapped(reply.arguments().front().value<QDBusVariant>().variant());
 }
 
+QDBusMessage BusClient::SetProperty(const QString& interface, const QString& property, const QVariant& value,
+                                    const QString& service) const
+{
+    return Call(service, QStringLiteral("org.freedesktop.DBus.Properties"), QStringLiteral("Set"),
+                {interface, property, QVariant::fromValue(QDBusVariant(value))});
+}
+
 void BusClient::Listen(const QString& service)
 {
     bus_.connect(service, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),

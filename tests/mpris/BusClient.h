@@ -38,6 +38,10 @@ public:
     // A property of the player's object; Metadata comes as a map.
     QVariant Property(const QString& interface, const QString& property, const QString& service = kName) const;
 
+    // Sets a property of the player's object; the answer, an error or not.
+    QDBusMessage SetProperty(const QString& interface, const QString& property, const QVariant& value,
+                             const QString& service = kName) const;
+
     // Records the PropertiesChanged and Seeked signals of `service` from now on.
     void Listen(const QString& service = kName);
     const std::vector<QVariantMap>& Changes() const noexcept { return changes_; }

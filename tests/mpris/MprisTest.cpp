@@ -10,14 +10,20 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/Tool.h"
+#include "mci/testing/MemoryOutput.h"
 #include "vcl/forms/TCustomForm.h"
 
 #include <QByteArray>
 #include <QDBusObjectPath>
+#include <QDBusVariant>
 #include <QTest>
+#include <QWidget>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -160,12 +166,13 @@ TEST_F(Mpris, StatusAndWhatTheFileOffersFollowTheControl)
         // Play and Pause are the file's, not the moment's: a desktop hides a player that cannot play.
         for (const char* can : {"CanPlay", "CanPause", "CanGoNext", "CanGoPrevious", "CanControl"})
             EXPECT_TRUE(Property(QString::fromLatin1(can)).toBool()) << can << " when " << m.status;
-        EXPECT_FALSE(Property("CanSeek").toBool()) << m.status;
+        EXPECT_TRUE(Property("CanSeek").toBool()) << m.status;
         std::int64_t position = Player().Position();
         EXPECT_NEAR(Property("Position").toLongLong(), position * 1000, m.mode == mpPlaying ? 300'000 : 0);
     }
     Player().Close();
     EXPECT_EQ(Property("PlaybackStatus").toString().toStdString(), "Stopped");
+    EXPECT_FALSE(Property("CanSeek").toBool());
     EXPECT_TRUE(Property("Metadata").toMap().isEmpty());
     EXPECT_EQ(Property("Position").toLongLong(), 0);
 }
@@ -212,8 +219,38 @@ TEST_F(Mpris, MetadataNamesTheOpenFileByItsBytes)
 
     Load(Mp3("other.mp3"));
     QVariantMap other = Property("Metadata").toMap();
-    EXPECT_NE(other.value("mpris:trackid").value<QDBusObjectPath>().path(), track) << "a new file keeps the track id";
+    QString otherTrack = other.value("mpris:trackid").value<QDBusObjectPath>().path();
+    EXPECT_NE(otherTrack, track) << "a new file keeps the track id";
     EXPECT_EQ(other.value("xesam:title").toString(), "other.mp3");
+
+    // Opened again, the same file starts again: a new track, not a seek.
+    Load(Mp3("other.mp3"));
+    EXPECT_NE(Property("Metadata").toMap().value("mpris:trackid").value<QDBusObjectPath>().path(), otherTrack)
+        << "the same file opened again keeps the track id";
+}
+
+TEST_F(Mpris, MetadataCarriesWhatTheTagsSay)
+{
+    const std::filesystem::path wav = test_support::MakeWav(dir.path(), "tone.wav", {.seconds = 1.0});
+    const std::string tagged = (dir / "tagged.mp3").string();
+    test_support::RunTool({"lame", "--quiet", "--add-id3v2", "--id3v2-utf16", "--tt", "Nocturne 夜", "--ta", "Zoë",
+                           "--tl", "Night Pieces", "--tn", "4/9", wav.string(), tagged});
+    Load(tagged);
+    QVariantMap metadata = Property("Metadata").toMap();
+    EXPECT_EQ(metadata.value("xesam:title").toString(), QString::fromUtf8("Nocturne 夜"));
+    EXPECT_EQ(metadata.value("xesam:artist").typeId(), QMetaType::QStringList) << "xesam:artist is not a list";
+    EXPECT_EQ(metadata.value("xesam:artist").toStringList(), QStringList{QString::fromUtf8("Zoë")});
+    EXPECT_EQ(metadata.value("xesam:album").toString(), "Night Pieces");
+    EXPECT_EQ(metadata.value("xesam:trackNumber").typeId(), QMetaType::Int) << "xesam:trackNumber is not an int";
+    EXPECT_EQ(metadata.value("xesam:trackNumber").toInt(), 4);
+    EXPECT_FALSE(metadata.contains("mpris:artUrl"));
+
+    // A file without tags has its name for the title and nothing it does not hold.
+    Load(Mp3("plain.mp3"));
+    QVariantMap plain = Property("Metadata").toMap();
+    EXPECT_EQ(plain.value("xesam:title").toString(), "plain.mp3");
+    for (const char* field : {"xesam:artist", "xesam:album", "xesam:trackNumber"})
+        EXPECT_FALSE(plain.contains(field)) << field;
 }
 
 TEST_F(Mpris, EveryChangeIsAnnouncedAndNothingElse)
@@ -243,21 +280,115 @@ TEST_F(Mpris, EveryChangeIsAnnouncedAndNothingElse)
     EXPECT_TRUE(client.WaitForChange("PlaybackStatus", QStringLiteral("Stopped")));
 }
 
-TEST_F(Mpris, JumpsOfThePositionAreToldAsSeeks)
+// What the desktop is told of a command: a Seeked signal, with the position
+// it moved to, only where the command moved it.
+struct MoveCase {
+    const char* what;
+    TMPModes from;
+    std::function<void()> command;
+    std::optional<std::int64_t> seekedToMs; // none: no Seeked
+};
+
+TEST_F(Mpris, OnlyACommandThatMovedThePositionIsToldAsASeek)
 {
+    const auto bus = [this](const char* method, QVariantList arguments = {}) {
+        return [this, method, arguments] { Command(QString::fromLatin1(method), arguments); };
+    };
+    const auto trackId = [this] { return Property("Metadata").toMap().value("mpris:trackid"); };
+    const MoveCase cases[] = {
+        {"Pause", mpPlaying, bus("Pause"), std::nullopt},
+        {"Stop", mpPlaying, bus("Stop"), std::nullopt},
+        {"Play", mpPaused, bus("Play"), std::nullopt},
+        {"Previous", mpPlaying, bus("Previous"), 0},
+        {"Next", mpPlaying, bus("Next"), kToneMs},
+        {"Seek forward", mpPaused, bus("Seek", {qlonglong{1'000'000}}), 1400},
+        {"Seek back past the start", mpPaused, bus("Seek", {qlonglong{-9'000'000}}), 0},
+        {"SetPosition", mpPaused,
+         [&] {
+             Command("SetPosition", {trackId(), qlonglong{2'500'000}});
+         },
+         2500},
+        {"SetPosition of another track", mpPaused,
+         [this] {
+             Command("SetPosition",
+                     {QVariant::fromValue(QDBusObjectPath("/test_player/track/0")), qlonglong{2'500'000}});
+         },
+         std::nullopt},
+        {"SetPosition past the end", mpPaused,
+         [&] {
+             Command("SetPosition", {trackId(), qlonglong{kToneMs * 1000 + 1}});
+         },
+         std::nullopt},
+        {"the Next button", mpStopped, [this] { Player().Press(btNext); }, kToneMs},
+    };
+    std::string tone = Mp3("tone.mp3");
     client.Listen();
-    Load(Mp3("tone.mp3"));
-    ASSERT_NO_FATAL_FAILURE(Reach(mpPlaying, 1000));
-    Command("Previous");
-    ASSERT_TRUE(test_support::SpinUntil([&] { return !client.Seeks().empty(); }))
-        << "Previous while playing told no seek";
-    EXPECT_LT(client.Seeks().back(), 250'000);
-    Command("Next");
-    ASSERT_TRUE(test_support::SpinUntil([&] { return client.Seeks().size() == 2; })) << "Next told no seek";
-    EXPECT_EQ(client.Seeks().back(), kToneMs * 1000);
+    for (const MoveCase& c : cases) {
+        Load(tone);
+        ASSERT_NO_FATAL_FAILURE(Reach(c.from, 400)) << c.what;
+        test_support::SpinFor(milliseconds(100));
+        std::size_t told = client.Seeks().size();
+        std::int64_t before = Player().Position();
+        c.command();
+        if (!c.seekedToMs) {
+            test_support::SpinFor(milliseconds(500));
+            EXPECT_EQ(client.Seeks().size(), told) << c.what << " was told as a seek";
+            continue;
+        }
+        ASSERT_TRUE(test_support::SpinUntil([&] { return client.Seeks().size() > told; })) << c.what << ": no Seeked";
+        // A target given relative to where it was is reached from there.
+        std::int64_t want = std::string(c.what) == "Seek forward" ? before + 1000 : *c.seekedToMs;
+        EXPECT_NEAR(client.Seeks().back(), want * 1000, 150'000) << c.what;
+        EXPECT_NEAR(Player().Position(), want, 150) << c.what;
+        test_support::SpinFor(milliseconds(300));
+        EXPECT_EQ(client.Seeks().size(), told + 1) << c.what << " was told more than once";
+    }
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
 }
 
-TEST_F(Mpris, TheProgramNamesItselfAndOffersNoTracksUrisOrSeeking)
+TEST_F(Mpris, VolumeIsTheStreamsOwnAndAChangeInTheMixerIsAnnounced)
+{
+    auto device = std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 1.0});
+    Player().SetOutputs(std::make_unique<mci::MemoryOutputFactory>(device));
+    client.Listen();
+    Load(Mp3("tone.mp3"));
+    Player().Play();
+    ASSERT_TRUE(test_support::SpinUntil([&] { return device->Taking(); })) << "no output started";
+    EXPECT_EQ(Property("Volume").toDouble(), 1.0);
+    const struct {
+        double set;
+        double is;
+    } cases[] = {{0.5, 0.5}, {1.4, 1.0}, {-1.0, 0.0}, {0.8, 0.8}};
+    for (const auto& c : cases) {
+        QDBusMessage reply = client.SetProperty(kPlayer, "Volume", c.set);
+        ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << c.set << ": " << reply.errorMessage().toStdString();
+        EXPECT_EQ(Property("Volume").toDouble(), c.is) << "set to " << c.set;
+        EXPECT_TRUE(client.WaitForChange("Volume", c.is)) << "set to " << c.set << ": not announced";
+        EXPECT_TRUE(test_support::SpinUntil([&] { return device->Volume() == c.is; }))
+            << "set to " << c.set << ", the stream has " << device->Volume();
+    }
+    ASSERT_TRUE(device->MixerSets(0.35));
+    EXPECT_TRUE(client.WaitForChange("Volume", 0.35)) << "the mixer's change was not announced";
+    EXPECT_EQ(Property("Volume").toDouble(), 0.35);
+    EXPECT_EQ(ModeName(Player().Mode()), ModeName(mpPlaying));
+    EXPECT_TRUE(Reports().empty()) << Reports().front();
+}
+
+TEST_F(Mpris, TheEndOfTheFileIsNoSeekButPlayingFromItIs)
+{
+    client.Listen();
+    Load(test_support::MakeMp3(dir.path(), "short.mp3", {.seconds = 0.5}).string());
+    Player().Play();
+    ASSERT_TRUE(client.WaitForChange("PlaybackStatus", QStringLiteral("Playing")));
+    ASSERT_TRUE(test_support::SpinUntil([&] { return Player().Mode() == mpStopped; })) << "the file never ended";
+    test_support::SpinFor(milliseconds(400));
+    EXPECT_TRUE(client.Seeks().empty()) << "the end was told as a seek to " << client.Seeks().front();
+    Command("Play");
+    ASSERT_TRUE(test_support::SpinUntil([&] { return !client.Seeks().empty(); })) << "starting again told no seek";
+    EXPECT_LT(client.Seeks().front(), 200'000);
+}
+
+TEST_F(Mpris, TheProgramNamesItselfAndOffersNoTracksOrUris)
 {
     EXPECT_EQ(Property("Identity", kRoot).toString().toStdString(), kIdentity.name);
     EXPECT_EQ(Property("DesktopEntry", kRoot).toString().toStdString(), kIdentity.desktopId);
@@ -269,10 +400,6 @@ TEST_F(Mpris, TheProgramNamesItselfAndOffersNoTracksUrisOrSeeking)
     EXPECT_EQ(open.type(), QDBusMessage::ErrorMessage);
     EXPECT_EQ(open.errorName().toStdString(), "org.freedesktop.DBus.Error.NotSupported");
     EXPECT_EQ(Player().OpenedFile().str(), (dir / "tone.mp3").string());
-
-    Command("Seek", {qlonglong{1'000'000}});
-    Command("SetPosition", {QVariant::fromValue(QDBusObjectPath("/test_player/track/1")), qlonglong{1'000'000}});
-    EXPECT_EQ(Player().Position(), 0);
     EXPECT_TRUE(Reports().empty());
 }
 
@@ -283,6 +410,16 @@ TEST_F(Mpris, QuitClosesTheWindowAndRaiseShowsIt)
     EXPECT_FALSE(form.Visible());
     client.Call(kName, kRoot, "Raise");
     EXPECT_TRUE(form.Visible());
+}
+
+TEST_F(Mpris, RaiseBringsAMinimisedWindowBack)
+{
+    QWidget* window = Player().Widget()->window();
+    window->showMinimized();
+    ASSERT_TRUE(test_support::SpinUntil([&] { return window->isMinimized(); })) << "the window did not minimise";
+    client.Call(kName, kRoot, "Raise");
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(window->isVisible());
 }
 
 TEST_F(Mpris, ASecondPlayerOfTheProcessStaysOffTheBusAndPlays)

@@ -405,6 +405,8 @@ std::vector<std::string> PrivateSoundServer::Streams() const
     return streams;
 }
 
+std::string PrivateSoundServer::AskPactl(const std::string& arguments) const { return Pactl(address(), arguments); }
+
 std::string PrivateSoundServer::Log() const
 {
     std::string text;

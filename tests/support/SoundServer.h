@@ -64,6 +64,8 @@ public:
     std::string address() const;
     // The streams that play on the server now, one entry each: "corked" or "live".
     std::vector<std::string> Streams() const;
+    // What `pactl ARGUMENTS` prints against this server (its errors too), as the mixer would do it.
+    std::string AskPactl(const std::string& arguments) const;
     // The last lines the server's processes wrote, for a failure message.
     std::string Log() const;
 

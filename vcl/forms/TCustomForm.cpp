@@ -57,6 +57,12 @@ void TCustomForm::Show()
     window_->activateWindow();
 }
 
+void TCustomForm::BringToFront()
+{
+    window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    Show();
+}
+
 void TCustomForm::Hide() { window_->hide(); }
 void TCustomForm::Close() { window_->close(); }
 bool TCustomForm::Visible() const { return window_->isVisible(); }

@@ -29,6 +29,8 @@ public:
     void LoadFromResource(vcl::ComponentClasses classes);
 
     void Show();
+    // Shows the window unminimised, in front and active, as a desktop's "raise" means.
+    void BringToFront();
     void Hide();
     void Close();
     bool Visible() const;

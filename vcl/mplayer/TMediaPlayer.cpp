@@ -54,6 +54,7 @@ void TMediaPlayer::Open()
         CloseDevice();
         player_->Open(FileName.str());
         openFile_ = FileName;
+        ++opens_;
     });
 }
 
@@ -67,9 +68,12 @@ void TMediaPlayer::Play()
     Run([this] {
         mci::Player& player = OpenedPlayer("play");
         // Played to the end (or sent there by Next): Play starts again rather than end at once.
-        if (player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() >= player.LengthMs())
+        const bool restart = player.CurrentMode() == mci::Mode::Stopped && player.PositionMs() >= player.LengthMs();
+        if (restart)
             player.SeekToStart();
         player.Play();
+        if (restart)
+            TellMoved();
     });
 }
 
@@ -91,12 +95,34 @@ void TMediaPlayer::Stop()
 
 void TMediaPlayer::Next()
 {
-    Run([this] { OpenedPlayer("go to the end").SeekToEnd(); });
+    Run([this] {
+        OpenedPlayer("go to the end").SeekToEnd();
+        TellMoved();
+    });
 }
 
 void TMediaPlayer::Previous()
 {
-    Run([this] { OpenedPlayer("go to the start").SeekToStart(); });
+    Run([this] {
+        OpenedPlayer("go to the start").SeekToStart();
+        TellMoved();
+    });
+}
+
+void TMediaPlayer::SetPosition(std::int64_t ms)
+{
+    Run([this, ms] {
+        OpenedPlayer("go to another place").Seek(ms);
+        TellMoved();
+    });
+}
+
+// Told once the buttons show where the command ended, so the listener sees the mode it left.
+void TMediaPlayer::TellMoved() noexcept
+{
+    RefreshButtons();
+    if (listener_)
+        listener_->PositionMoved();
 }
 
 void TMediaPlayer::Step() { Refuse("step forward"); }
@@ -150,6 +176,24 @@ TMPModes TMediaPlayer::Mode() const
 std::int64_t TMediaPlayer::Position() const { return player_->PositionMs(); }
 std::int64_t TMediaPlayer::Length() const { return player_->LengthMs(); }
 
+void TMediaPlayer::SetVolume(double volume)
+{
+    player_->SetVolume(volume);
+    if (listener_)
+        listener_->Changed();
+}
+
+double TMediaPlayer::Volume() const { return player_->Volume(); }
+
+TMPTrackTags TMediaPlayer::TrackTags() const
+{
+    const mci::Tags& tags = player_->FileTags();
+    TMPTrackTags track{AnsiString(tags.title), {}, AnsiString(tags.album), tags.track};
+    for (const std::string& artist : tags.artists)
+        track.artists.emplace_back(artist);
+    return track;
+}
+
 void TMediaPlayer::SetVisibleButtons(TButtonSet buttons)
 {
     visible_ = buttons & kAllMPButtons;
@@ -181,12 +225,13 @@ void TMediaPlayer::SetChangeListener(std::unique_ptr<vcl::MPChangeListener> list
     listener_ = std::move(listener);
 }
 
-// Runs on the GUI thread, queued there by the bridge. The device has already
-// stopped by itself; a failure is told to the user through the default handling.
+// Runs on the GUI thread, queued there by the bridge. But for a volume set in
+// the server's mixer, the device has already stopped by itself; a failure is
+// told to the user through the default handling.
 void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 {
     RefreshButtons();
-    if (event != mci::Event::EndOfMedia)
+    if (event != mci::Event::EndOfMedia && event != mci::Event::VolumeChanged)
         throw vcl::DeviceError(openFile_, event, message);
 }
 

@@ -10,6 +10,7 @@
 
 #include "vcl/forms/TControl.h"
 #include "vcl/mplayer/MPChangeListener.h"
+#include "vcl/mplayer/MPTrackTags.h"
 #include "vcl/mplayer/MPTypes.h"
 
 #include <cstdint>
@@ -47,6 +48,8 @@ public:
     void Next();
     // To the start of the medium; keeps playing if it was playing.
     void Previous();
+    // To `ms` from the start, keeping the mode; at or past the length it is Next.
+    void SetPosition(std::int64_t ms);
     // What this device cannot do: each raises EMCIDeviceError.
     void Step();
     void Back();
@@ -64,6 +67,15 @@ public:
     std::int64_t Length() const;   // ms; 0 with nothing open
     // The file the device holds; empty with nothing open.
     const AnsiString& OpenedFile() const noexcept { return openFile_; }
+    // How many files Open has opened so far: each a new track, the same file again too.
+    unsigned Opens() const noexcept { return opens_; }
+    // The volume of what plays, 0.0 to 1.0 (clamped), on the sound server's
+    // own stream where there is one; kept from file to file. A change made in
+    // the server's mixer is told to the change listener and read here.
+    void SetVolume(double volume);
+    double Volume() const;
+    // What the open file's tags say; empty fields with nothing open.
+    TMPTrackTags TrackTags() const;
 
     TButtonSet VisibleButtons() const noexcept { return visible_; }
     TButtonSet EnabledButtons() const noexcept { return enabled_; }
@@ -96,12 +108,14 @@ private:
     void CloseDevice() noexcept;
     void DeviceEvent(mci::Event event, const std::string& message);
     void RefreshButtons() noexcept;
+    void TellMoved() noexcept;
 
     vcl::MPButtonBar* bar_;
     TButtonSet visible_ = kAllMPButtons;
     TButtonSet enabled_ = kAllMPButtons;
     TButtonSet colored_ = kAllMPButtons;
     AnsiString openFile_; // what the device holds, for messages; FileName may have moved on
+    unsigned opens_ = 0;
     // The bridge outlives the player: the playback thread posts to it until the player is gone.
     std::unique_ptr<vcl::MPEventBridge> bridge_;
     std::unique_ptr<mci::Player> player_;

@@ -12,10 +12,13 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QEvent>
 #include <QWidget>
+
+#include <utility>
 
 namespace vcl {
 namespace {
@@ -84,7 +87,6 @@ void MprisLink::Connect()
         return;
     connected_ = true;
     published_ = State();
-    AnchorPosition();
     RequestName(BusNames());
 }
 
@@ -115,14 +117,22 @@ void MprisLink::Changed() noexcept
     }
 }
 
+void MprisLink::PositionMoved() noexcept
+{
+    moved_ = true;
+    Changed();
+}
+
+// A new track starts at its start, as the desktop expects: no move of the one before is told.
 void MprisLink::NoteTrack()
 {
     bool open = player_.Mode() != mpNotReady;
-    if (open && (!trackOpen_ || player_.OpenedFile() != trackFile_)) {
+    if (open && player_.Opens() != trackOpens_) {
         ++track_;
-        trackFile_ = player_.OpenedFile();
+        trackOpens_ = player_.Opens();
+        moved_ = false;
     }
-    trackOpen_ = open;
+    moved_ = moved_ && open;
 }
 
 void MprisLink::SchedulePublish()
@@ -146,27 +156,25 @@ void MprisLink::Later(std::function<void()> command) noexcept
 
 MprisState MprisLink::State() const { return StateOf(player_, track_); }
 
+QString MprisLink::TrackId() const
+{
+    return State().metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
+}
+
 void MprisLink::Publish()
 {
     publishPending_ = false;
     MprisState now = State();
     QVariantMap changed = ChangedProperties(published_, now);
     published_ = std::move(now);
-    if (anchoredTrack_ == track_ && seeks_.Jumped(player_.Position(), SeekWatch::Clock::now()))
+    if (std::exchange(moved_, false))
         emit playerInterface_->Seeked(qlonglong{player_.Position()} * 1000);
-    AnchorPosition();
     if (changed.isEmpty())
         return;
     QDBusMessage signal = QDBusMessage::createSignal(kObjectPath, QStringLiteral("org.freedesktop.DBus.Properties"),
                                                      QStringLiteral("PropertiesChanged"));
     signal << QStringLiteral("org.mpris.MediaPlayer2.Player") << changed << QStringList();
     Send(signal);
-}
-
-void MprisLink::AnchorPosition()
-{
-    seeks_.Anchor(player_.Position(), player_.Mode() == mpPlaying, SeekWatch::Clock::now());
-    anchoredTrack_ = track_;
 }
 
 } // namespace vcl

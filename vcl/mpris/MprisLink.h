@@ -10,12 +10,11 @@
 // without waiting for the answer. The first player of a process to be
 // painted holds the object; any other stays off the bus.
 // Each change of the player is told in one PropertiesChanged signal once the
-// GUI thread is back in its loop, and a jump of the position in a Seeked
-// signal; between changes nothing runs.
+// GUI thread is back in its loop, and a command that moved the position in a
+// Seeked signal; between changes nothing runs.
 
 #include "vcl/mplayer/MPChangeListener.h"
 #include "vcl/mpris/MprisState.h"
-#include "vcl/mpris/SeekWatch.h"
 #include "vcl/system/AnsiString.h"
 
 #include <QObject>
@@ -39,9 +38,12 @@ public:
 
     // The player's mode, buttons or file may have changed.
     void Changed() noexcept override;
+    void PositionMoved() noexcept override;
 
     TMediaPlayer& Player() const noexcept { return player_; }
     MprisState State() const;
+    // The open file's track id; empty with nothing open.
+    QString TrackId() const;
     // Runs `command` from the GUI thread's loop, guarded. A command from the
     // bus runs once the caller has had its answer, so a report it raises (a
     // message box) never holds the caller.
@@ -59,19 +61,16 @@ private:
     void NoteTrack();
     void SchedulePublish();
     void Publish();
-    void AnchorPosition();
 
     TMediaPlayer& player_;
     MprisPlayerAdaptor* playerInterface_; // a Qt child of this object
     bool connected_ = false;
     bool publishPending_ = false;
     MprisState published_;
-    // Each open of a file is a new track; closing ends it.
+    // Each open of a file, the same file again too, is a new track.
     unsigned track_ = 0;
-    bool trackOpen_ = false;
-    AnsiString trackFile_;
-    SeekWatch seeks_;
-    unsigned anchoredTrack_ = 0;
+    unsigned trackOpens_ = 0; // the player's count of opens when track_ began
+    bool moved_ = false;      // since the last Publish, on this track
 };
 
 } // namespace vcl

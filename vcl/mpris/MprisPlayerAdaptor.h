@@ -2,7 +2,8 @@
 // The media player as the desktop's player controls and media keys drive it
 // (org.mpris.MediaPlayer2.Player). Each command presses the control's own
 // button, and does nothing while that button cannot be pressed. The position
-// is told when asked; it cannot be set, and the rate and volume are fixed.
+// is told when asked and can be set while a file is open; the volume is the
+// sound stream's own; the rate is fixed.
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusMessage>
@@ -22,12 +23,12 @@ class MprisPlayerAdaptor final : public QDBusAbstractAdaptor {
     Q_PROPERTY(double Rate READ One)
     Q_PROPERTY(double MinimumRate READ One)
     Q_PROPERTY(double MaximumRate READ One)
-    Q_PROPERTY(double Volume READ One)
+    Q_PROPERTY(double Volume READ Volume WRITE SetVolume)
     Q_PROPERTY(bool CanPlay READ CanPlay)
     Q_PROPERTY(bool CanPause READ CanPause)
     Q_PROPERTY(bool CanGoNext READ CanGoNext)
     Q_PROPERTY(bool CanGoPrevious READ CanGoPrevious)
-    Q_PROPERTY(bool CanSeek READ No)
+    Q_PROPERTY(bool CanSeek READ CanSeek)
     Q_PROPERTY(bool CanControl READ Yes)
 
 public:
@@ -41,9 +42,12 @@ public:
     bool CanPause() const;
     bool CanGoNext() const;
     bool CanGoPrevious() const;
+    bool CanSeek() const;
+    double Volume() const;
+    // The stream's own volume: below 0 is 0, above 1 is 1, as the interface allows.
+    void SetVolume(double volume);
     double One() const { return 1.0; }
     bool Yes() const { return true; }
-    bool No() const { return false; }
 
 public slots:
     void Play();
@@ -54,8 +58,11 @@ public slots:
     void Stop();
     void Next();
     void Previous();
-    // The position cannot be set: as the interface says for CanSeek false, these do nothing.
+    // By `offset` microseconds from where it is, to no less than the start;
+    // at or past the end it is Next. Nothing with no file open.
     void Seek(qlonglong offset);
+    // To `position` microseconds, when `track` is the open file's and the
+    // position lies within it; otherwise nothing, as the interface says.
     void SetPosition(const QDBusObjectPath& track, qlonglong position);
     // Refused with an error: no URI scheme is supported.
     void OpenUri(const QString& uri, const QDBusMessage& call);

@@ -17,7 +17,7 @@ void MprisRootAdaptor::Raise()
 {
     link_.Later([this] {
         if (TCustomForm* form = link_.Player().ParentForm())
-            form->Show();
+            form->BringToFront();
     });
 }
 

@@ -41,18 +41,35 @@ QString TrackPath(unsigned track)
     return QStringLiteral("/%1/track/%2").arg(ToQString(AnsiString(Program().busName))).arg(track);
 }
 
+// The tags' fields where they give them; the file's name stands for a title they lack.
+void AddTags(QVariantMap& metadata, const TMPTrackTags& tags, const std::string& path)
+{
+    metadata.insert(QStringLiteral("xesam:title"),
+                    tags.title.IsEmpty() ? DisplayName(LastName(path)) : ToQString(tags.title));
+    QStringList artists;
+    for (const AnsiString& artist : tags.artists)
+        artists << ToQString(artist);
+    if (!artists.isEmpty())
+        metadata.insert(QStringLiteral("xesam:artist"), artists);
+    if (!tags.album.IsEmpty())
+        metadata.insert(QStringLiteral("xesam:album"), ToQString(tags.album));
+    if (tags.track > 0)
+        metadata.insert(QStringLiteral("xesam:trackNumber"), tags.track);
+}
+
 QVariantMap MetadataOf(const TMediaPlayer& player, unsigned track)
 {
     const std::string& path = player.OpenedFile().str();
     if (path.empty())
         return {};
     constexpr qlonglong microsecondsPerMs = 1000;
-    return {
+    QVariantMap metadata{
         {QStringLiteral("mpris:trackid"), QVariant::fromValue(QDBusObjectPath(TrackPath(track)))},
         {QStringLiteral("mpris:length"), qlonglong{player.Length()} * microsecondsPerMs},
         {QStringLiteral("xesam:url"), FileUrl(path)},
-        {QStringLiteral("xesam:title"), DisplayName(LastName(path))},
     };
+    AddTags(metadata, player.TrackTags(), path);
+    return metadata;
 }
 
 } // namespace
@@ -61,7 +78,8 @@ MprisState StateOf(const TMediaPlayer& player, unsigned track)
 {
     TButtonSet buttons = Offered(player);
     return {StatusOf(player.Mode()),   Contains(buttons, btPlay), Contains(buttons, btPause),
-            Contains(buttons, btNext), Contains(buttons, btPrev), MetadataOf(player, track)};
+            Contains(buttons, btNext), Contains(buttons, btPrev), player.Mode() != mpNotReady,
+            player.Volume(),           MetadataOf(player, track)};
 }
 
 QVariantMap ChangedProperties(const MprisState& before, const MprisState& after)
@@ -76,6 +94,8 @@ QVariantMap ChangedProperties(const MprisState& before, const MprisState& after)
     note("CanPause", before.canPause, after.canPause);
     note("CanGoNext", before.canGoNext, after.canGoNext);
     note("CanGoPrevious", before.canGoPrevious, after.canGoPrevious);
+    note("CanSeek", before.canSeek, after.canSeek);
+    note("Volume", before.volume, after.volume);
     note("Metadata", before.metadata, after.metadata);
     return changed;
 }

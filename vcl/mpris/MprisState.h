@@ -1,6 +1,6 @@
 #pragma once
 // What the desktop's player controls see of the media player: its status,
-// which of its buttons the open file offers, and the file. Taken as a whole,
+// which of its buttons the open file offers, and the file with what its tags say. Taken as a whole,
 // so that what changed between two looks can be told in one signal.
 
 #include <QString>
@@ -16,6 +16,8 @@ struct MprisState {
     bool canPause = false;
     bool canGoNext = false;
     bool canGoPrevious = false;
+    bool canSeek = false; // with a file open
+    double volume = 1.0;
     QVariantMap metadata; // empty with nothing open
 
     friend bool operator==(const MprisState&, const MprisState&) = default;

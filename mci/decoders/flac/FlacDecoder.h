@@ -24,6 +24,7 @@ public:
 
     Format PcmFormat() const override { return format_; }
     Length StreamLength() const override;
+    Tags StreamTags() const override { return stream_.StreamTags(); }
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;

@@ -7,6 +7,7 @@
 #include "mci/Error.h"
 #include "mci/Messages.h"
 #include "mci/decoders/Decoder.h"
+#include "mci/tags/VorbisComments.h"
 
 namespace mci {
 namespace {
@@ -25,6 +26,7 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
 {
     if (!decoder_)
         throw std::bad_alloc();
+    FLAC__stream_decoder_set_metadata_respond(decoder_.get(), FLAC__METADATA_TYPE_VORBIS_COMMENT);
     const auto status = FLAC__stream_decoder_init_stream(decoder_.get(), &OnRead, &OnSeek, &OnTell, &OnLength, &OnEof,
                                                          &OnWrite, &OnMetadata, &OnError, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
@@ -32,6 +34,7 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
         throw Error(ErrorKind::Damaged, file_->Path(),
                     msg::SoundFileCannotOpen("FLAC", "its stream information cannot be read"));
     }
+    metadata_read_ = true;
     if (channels_ == 0)
         TakeFormatFromFirstFrame();
     if (rate_ <= 0)
@@ -162,13 +165,28 @@ FLAC__StreamDecoderWriteStatus FlacStream::OnWrite(const FLAC__StreamDecoder*, c
 // count are what the stream promises.
 void FlacStream::OnMetadata(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* self)
 {
+    auto& s = Self(self);
+    if (metadata->type == FLAC__METADATA_TYPE_VORBIS_COMMENT && !s.metadata_read_)
+        s.TakeTags(metadata->data.vorbis_comment);
     if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO)
         return;
-    auto& s = Self(self);
     const auto& info = metadata->data.stream_info;
     s.SetFormat(static_cast<int>(info.sample_rate), static_cast<int>(info.channels),
                 static_cast<int>(info.bits_per_sample));
     s.total_ = static_cast<std::int64_t>(info.total_samples);
+}
+
+// Runs inside libFLAC: a file whose tags cannot be held in memory plays without them.
+void FlacStream::TakeTags(const FLAC__StreamMetadata_VorbisComment& block) noexcept
+{
+    try {
+        std::vector<std::string_view> comments;
+        for (FLAC__uint32 i = 0; i < block.num_comments; ++i)
+            comments.emplace_back(reinterpret_cast<const char*>(block.comments[i].entry), block.comments[i].length);
+        tags_ = FromVorbisComments(comments);
+    } catch (const std::bad_alloc&) {
+        tags_ = {};
+    }
 }
 
 // Sized once, for the largest frame FLAC allows, so that no Read allocates.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "mci/io/RangeCursor.h"
+#include "mci/tags/Tags.h"
 
 namespace mci {
 
@@ -34,6 +35,8 @@ public:
     // Without STREAMINFO, the sample count the first frame suggests for the
     // whole range; 0 otherwise.
     std::int64_t Estimate() const noexcept { return estimate_; }
+    // What its VORBIS_COMMENT block says, as read at open.
+    const Tags& StreamTags() const noexcept { return tags_; }
 
     // Copies decoded frames (interleaved 16-bit) into out, decoding more as
     // needed; returns the frames copied, 0 at the end of the stream.
@@ -60,6 +63,7 @@ private:
     static void OnError(const FLAC__StreamDecoder*, FLAC__StreamDecoderErrorStatus, void* self);
 
     void TakeFormatFromFirstFrame();
+    void TakeTags(const FLAC__StreamMetadata_VorbisComment& block) noexcept;
     void SetFormat(int rate, int channels, int bits);
 
     struct DecoderDelete {
@@ -74,6 +78,8 @@ private:
     int bits_ = 16;
     std::int64_t total_ = 0;
     std::int64_t estimate_ = 0;
+    Tags tags_;
+    bool metadata_read_ = false;      // a seek to the start reads it again: the tags are kept from the first
     std::vector<std::int16_t> block_; // the latest frame, interleaved; sized for the largest at open
     std::size_t block_frames_ = 0;
     std::size_t block_used_ = 0;

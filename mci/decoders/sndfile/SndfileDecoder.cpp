@@ -5,6 +5,7 @@
 #include "mci/Error.h"
 #include "mci/Messages.h"
 #include "mci/decoders/CountFrames.h"
+#include "mci/tags/TagText.h"
 
 namespace mci {
 namespace {
@@ -31,6 +32,19 @@ sf_count_t SeekCursor(sf_count_t offset, int whence, void* cursor)
 }
 
 sf_count_t TellCursor(void* cursor) { return Cursor(cursor).Tell(); }
+
+// libsndfile's strings come in whatever the writer used: a WAV's INFO chunk is often Latin-1.
+Tags StringTags(SNDFILE* sndfile)
+{
+    const auto text = [sndfile](int which) {
+        const char* string = sf_get_string(sndfile, which);
+        return string ? Utf8OrLatin1TagText(string) : std::string();
+    };
+    Tags tags{text(SF_STR_TITLE), {}, text(SF_STR_ALBUM), TrackNumber(text(SF_STR_TRACKNUMBER))};
+    if (std::string artist = text(SF_STR_ARTIST); !artist.empty())
+        tags.artists.push_back(std::move(artist));
+    return tags;
+}
 
 Length LengthOf(const SF_INFO& info, ByteRange audio)
 {
@@ -73,6 +87,7 @@ SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio
     if (handle_.Info().frames <= 0) {
         throw Error(ErrorKind::Damaged, file_->Path(), msg::SoundFileWithoutAudio(ContainerName(container)));
     }
+    tags_ = StringTags(handle_.Raw());
 }
 
 // Decodes a second handle to the end: the only count libsndfile gives where

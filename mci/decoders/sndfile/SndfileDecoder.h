@@ -45,6 +45,7 @@ public:
 
     Format PcmFormat() const override { return format_; }
     Length StreamLength() const override { return length_; }
+    Tags StreamTags() const override { return tags_; }
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token stop) const override;
@@ -58,6 +59,7 @@ private:
     const Format format_;
     const Length length_;
     std::optional<std::string> failure_;
+    Tags tags_;
 };
 
 } // namespace mci

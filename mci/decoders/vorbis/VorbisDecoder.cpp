@@ -5,6 +5,7 @@
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
+#include "mci/tags/VorbisComments.h"
 
 namespace mci {
 namespace {
@@ -24,6 +25,16 @@ int SeekCursor(void* cursor, ogg_int64_t offset, int whence) { return Cursor(cur
 
 long TellCursor(void* cursor) { return static_cast<long>(Cursor(cursor).Tell()); }
 
+Tags CommentTags(const vorbis_comment* comment)
+{
+    if (!comment)
+        return {};
+    std::vector<std::string_view> comments;
+    for (int i = 0; i < comment->comments; ++i)
+        comments.emplace_back(comment->user_comments[i], static_cast<std::size_t>(comment->comment_lengths[i]));
+    return FromVorbisComments(comments);
+}
+
 } // namespace
 
 VorbisDecoder::VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio)
@@ -38,6 +49,7 @@ VorbisDecoder::VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio)
     format_ = {static_cast<int>(info->rate), info->channels};
     const ogg_int64_t total = ov_pcm_total(&vorbis_, -1);
     total_ = total > 0 ? total : 0;
+    tags_ = CommentTags(ov_comment(&vorbis_, -1));
 }
 
 VorbisDecoder::~VorbisDecoder() { ov_clear(&vorbis_); }

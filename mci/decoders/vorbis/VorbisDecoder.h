@@ -23,6 +23,7 @@ public:
 
     Format PcmFormat() const override { return format_; }
     Length StreamLength() const override { return {total_, true}; }
+    Tags StreamTags() const override { return tags_; }
     std::size_t Read(std::span<std::int16_t> out) override;
     void Seek(std::int64_t frame) override;
     std::optional<std::int64_t> ScanLength(std::stop_token) const override { return total_; }
@@ -35,6 +36,7 @@ private:
     OggVorbis_File vorbis_{};
     Format format_{};
     std::int64_t total_ = 0;
+    Tags tags_;
 };
 
 } // namespace mci

@@ -4,6 +4,7 @@
 #include <pulse/error.h>
 #include <pulse/proplist.h>
 #include <pulse/rtclock.h>
+#include <pulse/subscribe.h>
 #include <pulse/thread-mainloop.h>
 
 #include <algorithm>
@@ -141,5 +142,31 @@ bool PulseConnection::WaitUntil(const std::function<bool()>& done, Clock::time_p
 }
 
 void PulseConnection::Signal() const { pa_threaded_mainloop_signal(loop_.get(), 0); }
+
+void PulseConnection::WatchSinkInput(std::uint32_t index, void (*changed)(void* self), void* self)
+{
+    watches_.push_back({index, changed, self});
+    if (subscribed_)
+        return;
+    subscribed_ = true;
+    pa_context_set_subscribe_callback(Context(), &PulseConnection::OnServerEvent, this);
+    if (pa_operation* subscribing = pa_context_subscribe(Context(), PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+        pa_operation_unref(subscribing);
+}
+
+void PulseConnection::UnwatchSinkInput(void* self)
+{
+    std::erase_if(watches_, [self](const SinkInputWatch& watch) { return watch.self == self; });
+}
+
+void PulseConnection::OnServerEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t index, void* self)
+{
+    if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK_INPUT ||
+        (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) != PA_SUBSCRIPTION_EVENT_CHANGE)
+        return;
+    for (const SinkInputWatch& watch : static_cast<PulseConnection*>(self)->watches_)
+        if (watch.index == index)
+            watch.changed(watch.self);
+}
 
 } // namespace mci

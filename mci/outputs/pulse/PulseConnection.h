@@ -1,10 +1,14 @@
 #pragma once
 
+#include <pulse/def.h>
+
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <stop_token>
+#include <vector>
 
 struct pa_context;
 struct pa_threaded_mainloop;
@@ -79,6 +83,12 @@ public:
     // From a callback, or with a Lock held: wakes whoever is in WaitUntil.
     void Signal() const;
 
+    // With a Lock held: from now until UnwatchSinkInput(self), changed(self)
+    // runs on the loop's thread each time the server changes sink input
+    // `index` (its volume, say). Asks the server for its changes without waiting.
+    void WatchSinkInput(std::uint32_t index, void (*changed)(void* self), void* self);
+    void UnwatchSinkInput(void* self);
+
 private:
     struct FreeLoop {
         void operator()(pa_threaded_mainloop* loop) const;
@@ -98,9 +108,20 @@ private:
         pa_threaded_mainloop* loop_;
     };
 
+    static void OnServerEvent(pa_context*, pa_subscription_event_type_t type, std::uint32_t index, void* self);
+
+    struct SinkInputWatch {
+        std::uint32_t index;
+        void (*changed)(void* self);
+        void* self;
+    };
+
     std::unique_ptr<pa_threaded_mainloop, FreeLoop> loop_;
     std::unique_ptr<pa_context, FreeContext> context_;
     std::optional<Running> running_;
+    // Guarded by the loop's lock; changed only off the loop's thread, so its callbacks never allocate.
+    std::vector<SinkInputWatch> watches_;
+    bool subscribed_ = false;
 };
 
 } // namespace mci

@@ -9,7 +9,8 @@ PulseOutputFactory::PulseOutputFactory() = default;
 PulseOutputFactory::~PulseOutputFactory() = default;
 
 // One deadline for the whole of it, connection and stream together.
-std::unique_ptr<Output> PulseOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token cancel)
+std::unique_ptr<Output> PulseOutputFactory::Open(const Format& format, const std::string& name, PcmSource& source,
+                                                 std::stop_token cancel)
 {
     const auto deadline = PulseConnection::Clock::now() + kServerPatience;
     const bool alive = connection_ && [&] {
@@ -21,7 +22,7 @@ std::unique_ptr<Output> PulseOutputFactory::Open(const Format& format, PcmSource
         connection_.reset();
         connection_ = std::make_shared<PulseConnection>(deadline, cancel);
     }
-    return std::make_unique<PulseStream>(connection_, format, source, deadline, std::move(cancel));
+    return std::make_unique<PulseStream>(connection_, format, name, source, deadline, std::move(cancel));
 }
 
 } // namespace mci

@@ -16,7 +16,8 @@ public:
     PulseOutputFactory();
     ~PulseOutputFactory() override;
 
-    std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
+    std::unique_ptr<Output> Open(const Format& format, const std::string& name, PcmSource& source,
+                                 std::stop_token cancel) override;
 
 private:
     std::shared_ptr<PulseConnection> connection_;

@@ -88,15 +88,16 @@ void PulseStream::Cancel::operator()(pa_operation* operation) const
     pa_operation_unref(operation);
 }
 
-PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source,
-                         Clock::time_point deadline, std::stop_token cancel)
+PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, const std::string& name,
+                         PcmSource& source, Clock::time_point deadline, std::stop_token cancel)
     : connection_(std::move(connection)), format_(format), source_(source)
 {
     const SampleLayout layout = LayoutOf(format_);
     const pa_buffer_attr attributes = BufferAttributes(layout);
     const PulseConnection::WakeOnCancel wake(*connection_, cancel);
     PulseConnection::Lock lock(*connection_);
-    stream_.reset(pa_stream_new(connection_->Context(), "Playback", &layout, nullptr));
+    // The stream's name is its media.name, what the mixer lists it by.
+    stream_.reset(pa_stream_new(connection_->Context(), name.c_str(), &layout, nullptr));
     if (!stream_)
         throw Error(ErrorKind::NoOutput, msg::SoundServerRefused(ServerReason(*connection_)));
     pa_stream_set_state_callback(stream_.get(), &PulseStream::OnStateChange, this);
@@ -111,8 +112,10 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
         return state != PA_STREAM_UNCONNECTED && state != PA_STREAM_CREATING;
     };
     if (connecting && connection_->WaitUntil(settled, deadline, cancel) &&
-        pa_stream_get_state(stream_.get()) == PA_STREAM_READY)
+        pa_stream_get_state(stream_.get()) == PA_STREAM_READY) {
+        volume_.emplace(*connection_, stream_.get(), format_.channels, source_);
         return;
+    }
     const bool unanswered = connecting && !settled() && connection_->Alive() && !cancel.stop_requested();
     const std::string reason = ServerReason(*connection_);
     stream_.reset();
@@ -124,10 +127,18 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
 PulseStream::~PulseStream()
 {
     PulseConnection::Lock lock(*connection_);
+    volume_.reset();
     timing_.reset();
     rebase_.reset();
     drain_.reset();
     stream_.reset();
+}
+
+void PulseStream::SetVolume(double volume) noexcept
+{
+    PulseConnection::Lock lock(*connection_);
+    if (volume_ && !failed_.load())
+        volume_->Set(volume);
 }
 
 void PulseStream::Start()

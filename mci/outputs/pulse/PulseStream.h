@@ -8,6 +8,7 @@
 #include <stop_token>
 
 #include "mci/Output.h"
+#include "mci/outputs/pulse/SinkInputVolume.h"
 
 struct pa_operation;
 struct pa_stream;
@@ -38,8 +39,8 @@ class PulseStream final : public Output {
 public:
     // Throws Error(NoOutput) when the server refuses the stream,
     // Error(OutputNotAnswering) when it has not answered by `deadline`.
-    PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, PcmSource& source,
-                std::chrono::steady_clock::time_point deadline, std::stop_token cancel);
+    PulseStream(std::shared_ptr<PulseConnection> connection, const Format& format, const std::string& name,
+                PcmSource& source, std::chrono::steady_clock::time_point deadline, std::stop_token cancel);
     ~PulseStream() override;
     PulseStream(const PulseStream&) = delete;
     PulseStream& operator=(const PulseStream&) = delete;
@@ -50,6 +51,7 @@ public:
     std::int64_t UnheardFrames() const override;
     void Drain() override;
     bool Drained() const override;
+    void SetVolume(double volume) noexcept override;
 
 private:
     struct Release {
@@ -90,6 +92,8 @@ private:
     bool draining_ = false;
     bool drained_ = false;
     std::atomic<bool> failed_{false};
+    // Guarded by the connection's lock; there once the stream is ready.
+    std::optional<SinkInputVolume> volume_;
 };
 
 } // namespace mci

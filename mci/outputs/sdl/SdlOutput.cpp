@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cmath>
 #include <string>
 
 #include "mci/Error.h"
@@ -75,6 +78,9 @@ public:
     void Drain() override {}
     bool Drained() const override { return UnheardFrames() == 0; }
 
+    // SDL has no volume of its own here: the callback scales what it copies.
+    void SetVolume(double volume) noexcept override { gain_.store(static_cast<float>(std::clamp(volume, 0.0, 1.0))); }
+
 private:
     // No changes allowed: where the device differs, SDL converts for us.
     // Opened paused. Gives SDL's reason when it would not open the device.
@@ -101,6 +107,10 @@ private:
         const std::span<std::int16_t> out(reinterpret_cast<std::int16_t*>(stream),
                                           static_cast<std::size_t>(bytes) / sizeof(std::int16_t));
         const std::size_t got = output.source_.Take(out);
+        const float gain = output.gain_.load(std::memory_order_relaxed);
+        if (gain < 1.0f)
+            for (std::int16_t& sample : out.first(got))
+                sample = static_cast<std::int16_t>(std::lround(sample * gain));
         SDL_memset(out.data() + got, 0, (out.size() - got) * sizeof(std::int16_t));
         output.last_block_.Took(static_cast<std::int64_t>(got) / output.channels_);
     }
@@ -114,6 +124,7 @@ private:
     const int rate_;
     const int channels_;
     LastBlock last_block_; // filled by the callback
+    std::atomic<float> gain_{1.0f};
 };
 
 } // namespace
@@ -123,7 +134,8 @@ bool SdlHasAudioDriver() { return SDL_GetNumAudioDrivers() > 0; }
 SdlOutputFactory::SdlOutputFactory() = default;
 SdlOutputFactory::~SdlOutputFactory() = default;
 
-std::unique_ptr<Output> SdlOutputFactory::Open(const Format& format, PcmSource& source, std::stop_token)
+std::unique_ptr<Output> SdlOutputFactory::Open(const Format& format, const std::string&, PcmSource& source,
+                                               std::stop_token)
 {
     try {
         if (!audio_)

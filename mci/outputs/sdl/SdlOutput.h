@@ -16,7 +16,8 @@ public:
     SdlOutputFactory();
     ~SdlOutputFactory() override;
 
-    std::unique_ptr<Output> Open(const Format& format, PcmSource& source, std::stop_token cancel) override;
+    std::unique_ptr<Output> Open(const Format& format, const std::string& name, PcmSource& source,
+                                 std::stop_token cancel) override;
 
 private:
     // Started on the first Open; given up after an Open fails, so a sound
