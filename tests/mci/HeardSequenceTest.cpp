@@ -1,0 +1,194 @@
+// What is heard through every command, counted to the frame: a WAV whose
+// every frame carries its number is played through a real sound server (once
+// per server, SoundServerFixture.h) while a table of command sequences drives
+// the player, and the sink's monitor is recorded. Each place where the sound
+// heard does not go on from the frame before is a command's doing: a seek's
+// target, or a Play after Pause or Stop going on where the sound stopped.
+// Nothing else is skipped beyond 10 ms or heard twice beyond 30 ms, and the
+// position read at a Pause or Stop is where the sound stopped, within 30 ms.
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+#include "tests/mci/SoundServerFixture.h"
+#include "tests/support/NumberedSound.h"
+
+namespace {
+
+using namespace mci_test;
+namespace ts = test_support;
+
+constexpr std::int64_t kFramesPerMs = ts::kNumberedRate / 1000;
+constexpr std::int64_t kFileMs = 2500;
+// What a break in the sound may be off by: sound heard twice where a Play
+// goes on after a Pause or Stop (PipeWire's answers put what is heard up to
+// 25 ms behind the sound), or sound skipped; and the position at a Pause.
+constexpr std::int64_t kRepeatSlack = 30 * kFramesPerMs;
+constexpr std::int64_t kSkipSlack = 10 * kFramesPerMs;
+constexpr std::int64_t kPositionSlack = 30 * kFramesPerMs;
+// The monitor misses what the sink had rendered ahead when a stream joined
+// or went on (PulseAudio: its 20 ms; PipeWire: up to two 1024-frame cycles):
+// a stretch may begin that much later than its sound did. A PulseAudio null
+// sink at rest renders ahead on long ticks, and the first sound it records
+// may come most of a second late: where the first stretch begins is not
+// checked, only that it is the first Play's.
+constexpr std::int64_t kMonitorMisses = 2 * 1024;
+
+// Whether a stretch that begins at `first` begins where sound should have, at `from`.
+bool BeginsAt(std::int64_t first, std::int64_t from)
+{
+    return first >= from - kRepeatSlack && first <= from + kMonitorMisses + kSkipSlack;
+}
+
+enum class Command { Play, Pause, Stop, Prev, Next, Seek };
+
+struct Step {
+    std::chrono::milliseconds after; // since the step before
+    Command command;
+    std::int64_t seek_ms = 0;
+};
+
+struct Sequence {
+    const char* name;
+    std::vector<Step> steps; // then the file plays to its end
+};
+
+const Sequence kSequences[] = {
+    {"Prev mid-play, then Pause and Play",
+     {{0ms, Command::Play}, {700ms, Command::Prev}, {500ms, Command::Pause}, {200ms, Command::Play}}},
+    {"seeks at the start, the middle and near the end, with Pause and Stop between",
+     {{0ms, Command::Play},
+      {700ms, Command::Seek, 1200},
+      {5ms, Command::Seek, 100},
+      {300ms, Command::Pause},
+      {100ms, Command::Play},
+      {300ms, Command::Stop},
+      {100ms, Command::Play},
+      {200ms, Command::Seek, 2200}}},
+    {"every command but the first within 5 ms of the one before",
+     {{0ms, Command::Play},
+      {700ms, Command::Pause},
+      {5ms, Command::Play},
+      {300ms, Command::Prev},
+      {5ms, Command::Pause},
+      {5ms, Command::Play},
+      {400ms, Command::Seek, 900},
+      {5ms, Command::Pause},
+      {5ms, Command::Play},
+      {5ms, Command::Stop},
+      {5ms, Command::Play}}},
+    {"Next, then Prev and Play from the start",
+     {{0ms, Command::Play},
+      {400ms, Command::Next},
+      {100ms, Command::Prev},
+      {5ms, Command::Play},
+      {600ms, Command::Pause},
+      {5ms, Command::Stop},
+      {100ms, Command::Play}}},
+};
+
+class HeardSequences : public SoundServer {
+protected:
+    // Carries out the step; a seek's target and the position at a Pause or Stop are kept.
+    void Carry(const Step& step)
+    {
+        switch (step.command) {
+        case Command::Play: player_.Play(); return;
+        case Command::Pause: player_.Pause(); break;
+        case Command::Stop: player_.Stop(); break;
+        case Command::Prev:
+            player_.SeekToStart();
+            targets_.push_back(0);
+            return;
+        case Command::Next: player_.SeekToEnd(); return;
+        case Command::Seek:
+            player_.Seek(step.seek_ms);
+            targets_.push_back(step.seek_ms * kFramesPerMs);
+            return;
+        }
+        stopped_at_.push_back(player_.PositionMs() * kFramesPerMs);
+    }
+
+    std::vector<std::int64_t> targets_{0};   // where the sound may begin anew, in order
+    std::vector<std::int64_t> stopped_at_{}; // the position read at each Pause or Stop
+};
+
+// Each stretch after the first goes on from the one before (a Play after a
+// Pause or Stop), or begins at a seek's target, in the order they were given.
+testing::AssertionResult BreaksAreCommands(const std::vector<ts::Stretch>& heard,
+                                           const std::vector<std::int64_t>& targets, std::int64_t length)
+{
+    if (heard.empty())
+        return testing::AssertionFailure() << "nothing was heard";
+    std::size_t next_target = 1; // past the first Play's
+    std::int64_t from = -1;      // where the stretch before ended; none before the first
+    for (const ts::Stretch& stretch : heard) {
+        if (from >= 0 && BeginsAt(stretch.first, from)) {
+            from = stretch.end;
+            continue;
+        }
+        if (from < 0) {
+            from = stretch.end;
+            continue;
+        }
+        while (next_target < targets.size() && !BeginsAt(stretch.first, targets[next_target]))
+            ++next_target;
+        if (next_target == targets.size())
+            return testing::AssertionFailure()
+                   << "the sound went from frame " << from << " to " << stretch.first
+                   << ", which no command asked for (" << (stretch.first - from) / kFramesPerMs << " ms)";
+        ++next_target;
+        from = stretch.end;
+    }
+    if (heard.back().end != length)
+        return testing::AssertionFailure() << "the end was not heard: the last frame heard is " << heard.back().end - 1;
+    return testing::AssertionSuccess();
+}
+
+// The sound stopped where the position said it had, at each Pause and Stop.
+testing::AssertionResult StoppedWhereThePositionSaid(const std::vector<ts::Stretch>& heard,
+                                                     const std::vector<std::int64_t>& stopped_at)
+{
+    for (const std::int64_t position : stopped_at) {
+        const bool found = std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
+            return std::abs(stretch.end - position) <= kPositionSlack;
+        });
+        // A Pause before anything was heard stops at where playing began.
+        const bool before_any = std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
+            return stretch.first >= position - kPositionSlack && stretch.first <= position + kMonitorMisses;
+        });
+        if (!found && !before_any)
+            return testing::AssertionFailure() << "the position read " << position / kFramesPerMs
+                                               << " ms where the sound stopped, but no sound stopped there";
+    }
+    return testing::AssertionSuccess();
+}
+
+TEST_P(HeardSequences, NothingIsSkippedOrHeardTwice)
+{
+    const auto wav = ts::MakeNumberedWav(dir_.path(), "numbered.wav", kFileMs * kFramesPerMs);
+    for (const Sequence& sequence : kSequences) {
+        SCOPED_TRACE(sequence.name);
+        targets_ = {0};
+        stopped_at_.clear();
+        ts::MonitorRecording recording(server_, dir_ / "monitor.raw");
+        player_.Open(wav.string());
+        for (const Step& step : sequence.steps) {
+            std::this_thread::sleep_for(step.after);
+            Carry(step);
+        }
+        const auto end = events_.Next();
+        ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
+        const auto heard = ts::HeardStretches(recording.Stop());
+        EXPECT_TRUE(BreaksAreCommands(heard, targets_, kFileMs * kFramesPerMs)) << "heard " << ts::Describe(heard);
+        EXPECT_TRUE(StoppedWhereThePositionSaid(heard, stopped_at_)) << "heard " << ts::Describe(heard);
+        player_.Close();
+    }
+}
+
+TOLVAR_ON_EVERY_SOUND_SERVER(HeardSequences);
+
+} // namespace
