@@ -320,6 +320,10 @@ bool Session::KeepPlaying(Lock& lock)
         return true;
     }
     if (const auto failure = output_->Failure()) {
+        // What the device did not confirm as played was not heard, however far
+        // the position had run on: Play goes on from there.
+        ring_.Shut();
+        Hold(TakenLessUnheard());
         Finish(lock, Event::OutputLost, *failure);
         return true;
     }

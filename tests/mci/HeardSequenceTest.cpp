@@ -189,6 +189,63 @@ TEST_P(HeardSequences, NothingIsSkippedOrHeardTwice)
     }
 }
 
+struct Fault {
+    const char* name;
+    bool kill; // else frozen until the loss is reported
+};
+
+// The server fails mid-play: the position holds at what it had confirmed as
+// played, never past what was heard, and Play once it is back goes on from
+// there, skipping nothing.
+TEST_P(HeardSequences, AFailedServerTakesNothingUnheardWithIt)
+{
+    ScopedEnv no_sdl("SDL_AUDIODRIVER", "no-such-driver");
+    const auto wav = ts::MakeNumberedWav(dir_.path(), "numbered.wav", kFileMs * kFramesPerMs);
+    for (const Fault fault : {Fault{"killed", true}, Fault{"frozen", false}}) {
+        SCOPED_TRACE(fault.name);
+        auto recording = std::make_unique<ts::MonitorRecording>(server_, dir_ / "before.raw");
+        player_.Open(wav.string());
+        player_.Play();
+        ASSERT_TRUE(WaitUntil([&] { return player_.PositionMs() > 1300; })) << "the server plays nothing";
+        const std::size_t events = events_.count();
+        if (fault.kill)
+            server_.Stop();
+        else
+            server_.Freeze();
+        // Read as a desktop's player controls read it, until the loss is reported.
+        EXPECT_TRUE(WaitUntil([&] {
+            player_.PositionMs();
+            return events_.count() > events;
+        }));
+        const auto lost = events_.Next();
+        ASSERT_TRUE(lost && lost->event == mci::Event::OutputLost) << (lost ? lost->message : "no event in time");
+        const std::int64_t held = player_.PositionMs() * kFramesPerMs;
+        if (fault.kill) {
+            const auto before = ts::HeardStretches(recording->Stop());
+            ASSERT_FALSE(before.empty()) << "nothing was heard before the server was killed";
+            EXPECT_LE(held, before.back().end + kSkipSlack)
+                << "the position holds past what was heard before the server went: " << ts::Describe(before);
+            recording.reset();
+            ASSERT_TRUE(server_.Start()) << server_.Log();
+            recording = std::make_unique<ts::MonitorRecording>(server_, dir_ / "after.raw");
+        } else {
+            server_.Thaw();
+        }
+        player_.Play();
+        const auto end = events_.Next();
+        ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
+        const auto heard = ts::HeardStretches(recording->Stop());
+        ASSERT_FALSE(heard.empty());
+        // Killed, the new server hears only what the second Play plays.
+        const ts::Stretch& after = fault.kill ? heard.front() : heard.back();
+        EXPECT_TRUE(BeginsAt(after.first, held)) << "Play went on from " << held << ", heard " << ts::Describe(heard);
+        if (!fault.kill)
+            EXPECT_LE(after.first, heard.front().end + kSkipSlack) << "skipped: heard " << ts::Describe(heard);
+        EXPECT_EQ(heard.back().end, kFileMs * kFramesPerMs) << ts::Describe(heard);
+        player_.Close();
+    }
+}
+
 TOLVAR_ON_EVERY_SOUND_SERVER(HeardSequences);
 
 } // namespace
