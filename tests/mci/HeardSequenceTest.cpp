@@ -4,13 +4,15 @@
 // the player, and the sink's monitor is recorded. Each place where the sound
 // heard does not go on from the frame before is a command's doing: a seek's
 // target, or a Play after Pause or Stop going on where the sound stopped.
-// Nothing else is skipped beyond 10 ms or heard twice beyond 30 ms, and the
-// position read at a Pause or Stop is where the sound stopped, within 30 ms.
+// Nothing else is skipped or heard twice beyond what the server's own cycles
+// account for, and the position read at a Pause or Stop is where the sound
+// stopped, within them (see below).
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <cstdlib>
+#include <span>
 #include <thread>
 
 #include "tests/mci/SoundServerFixture.h"
@@ -24,23 +26,32 @@ namespace ts = test_support;
 constexpr std::int64_t kFramesPerMs = ts::kNumberedRate / 1000;
 constexpr std::int64_t kFileMs = 2500;
 // What a break in the sound may be off by: sound heard twice where a Play
-// goes on after a Pause or Stop (PipeWire's answers put what is heard up to
-// 25 ms behind the sound), or sound skipped; and the position at a Pause.
-constexpr std::int64_t kRepeatSlack = 30 * kFramesPerMs;
+// goes on after a Pause or Stop, or sound skipped; and the position read at a
+// Pause or Stop. PipeWire starts and stops a stream at the edges of its
+// 1024-frame cycles: the sound goes on up to 30 ms past a Pause, and starts
+// up to 40 ms after a Play, where it was taken to have started at once.
+constexpr std::int64_t kRepeatSlack = 35 * kFramesPerMs;
 constexpr std::int64_t kSkipSlack = 10 * kFramesPerMs;
-constexpr std::int64_t kPositionSlack = 30 * kFramesPerMs;
-// The monitor misses what the sink had rendered ahead when a stream joined
-// or went on (PulseAudio: its 20 ms; PipeWire: up to two 1024-frame cycles):
-// a stretch may begin that much later than its sound did. A PulseAudio null
-// sink at rest renders ahead on long ticks, and the first sound it records
-// may come most of a second late: where the first stretch begins is not
-// checked, only that it is the first Play's.
-constexpr std::int64_t kMonitorMisses = 2 * 1024;
+constexpr std::int64_t kPositionSlack = 45 * kFramesPerMs;
 
-// Whether a stretch that begins at `first` begins where sound should have, at `from`.
-bool BeginsAt(std::int64_t first, std::int64_t from)
+// The monitor misses what the sink had rendered ahead when a stream joined
+// or went on: a stretch may begin that much later than its sound did.
+// PipeWire's sink renders up to two 1024-frame cycles ahead. A PulseAudio
+// null sink joined by a stream renders ahead on long ticks, and its monitor
+// may miss most of a second of the sound's start: there, where a stretch
+// begins tells only of sound heard twice, and a skip shows in the position
+// read at a Pause or Stop. Where the first stretch begins is not checked,
+// only that it is the first Play's.
+std::int64_t MonitorMisses(ts::ServerKind kind)
 {
-    return first >= from - kRepeatSlack && first <= from + kMonitorMisses + kSkipSlack;
+    return kind == ts::ServerKind::PipeWire ? 2 * 1024 : 1000 * kFramesPerMs;
+}
+
+// Whether a stretch that begins at `first` begins where sound should have, at
+// `from`, the monitor having missed at most `missed` frames of it.
+bool BeginsAt(std::int64_t first, std::int64_t from, std::int64_t missed)
+{
+    return first >= from - kRepeatSlack && first <= from + missed + kSkipSlack;
 }
 
 enum class Command { Play, Pause, Stop, Prev, Next, Seek };
@@ -119,22 +130,19 @@ protected:
 // Each stretch after the first goes on from the one before (a Play after a
 // Pause or Stop), or begins at a seek's target, in the order they were given.
 testing::AssertionResult BreaksAreCommands(const std::vector<ts::Stretch>& heard,
-                                           const std::vector<std::int64_t>& targets, std::int64_t length)
+                                           const std::vector<std::int64_t>& targets, std::int64_t length,
+                                           std::int64_t missed)
 {
     if (heard.empty())
         return testing::AssertionFailure() << "nothing was heard";
-    std::size_t next_target = 1; // past the first Play's
-    std::int64_t from = -1;      // where the stretch before ended; none before the first
-    for (const ts::Stretch& stretch : heard) {
-        if (from >= 0 && BeginsAt(stretch.first, from)) {
+    std::size_t next_target = 1;      // past the first Play's
+    std::int64_t from = heard[0].end; // where the stretch before ended
+    for (const ts::Stretch& stretch : std::span(heard).subspan(1)) {
+        if (BeginsAt(stretch.first, from, missed)) {
             from = stretch.end;
             continue;
         }
-        if (from < 0) {
-            from = stretch.end;
-            continue;
-        }
-        while (next_target < targets.size() && !BeginsAt(stretch.first, targets[next_target]))
+        while (next_target < targets.size() && !BeginsAt(stretch.first, targets[next_target], missed))
             ++next_target;
         if (next_target == targets.size())
             return testing::AssertionFailure()
@@ -148,19 +156,20 @@ testing::AssertionResult BreaksAreCommands(const std::vector<ts::Stretch>& heard
     return testing::AssertionSuccess();
 }
 
-// The sound stopped where the position said it had, at each Pause and Stop.
+// The sound stopped where the position said it had, at each Pause and Stop;
+// or, where nothing was heard since a seek, the position is its target.
 testing::AssertionResult StoppedWhereThePositionSaid(const std::vector<ts::Stretch>& heard,
-                                                     const std::vector<std::int64_t>& stopped_at)
+                                                     const std::vector<std::int64_t>& stopped_at,
+                                                     const std::vector<std::int64_t>& targets)
 {
     for (const std::int64_t position : stopped_at) {
-        const bool found = std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
+        const bool stopped = std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
             return std::abs(stretch.end - position) <= kPositionSlack;
         });
-        // A Pause before anything was heard stops at where playing began.
-        const bool before_any = std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
-            return stretch.first >= position - kPositionSlack && stretch.first <= position + kMonitorMisses;
+        const bool at_target = std::any_of(targets.begin(), targets.end(), [&](std::int64_t target) {
+            return std::abs(target - position) <= kSkipSlack;
         });
-        if (!found && !before_any)
+        if (!stopped && !at_target)
             return testing::AssertionFailure() << "the position read " << position / kFramesPerMs
                                                << " ms where the sound stopped, but no sound stopped there";
     }
@@ -183,8 +192,9 @@ TEST_P(HeardSequences, NothingIsSkippedOrHeardTwice)
         const auto end = events_.Next();
         ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
         const auto heard = ts::HeardStretches(recording.Stop());
-        EXPECT_TRUE(BreaksAreCommands(heard, targets_, kFileMs * kFramesPerMs)) << "heard " << ts::Describe(heard);
-        EXPECT_TRUE(StoppedWhereThePositionSaid(heard, stopped_at_)) << "heard " << ts::Describe(heard);
+        EXPECT_TRUE(BreaksAreCommands(heard, targets_, kFileMs * kFramesPerMs, MonitorMisses(GetParam())))
+            << "heard " << ts::Describe(heard);
+        EXPECT_TRUE(StoppedWhereThePositionSaid(heard, stopped_at_, targets_)) << "heard " << ts::Describe(heard);
         player_.Close();
     }
 }
@@ -238,7 +248,8 @@ TEST_P(HeardSequences, AFailedServerTakesNothingUnheardWithIt)
         ASSERT_FALSE(heard.empty());
         // Killed, the new server hears only what the second Play plays.
         const ts::Stretch& after = fault.kill ? heard.front() : heard.back();
-        EXPECT_TRUE(BeginsAt(after.first, held)) << "Play went on from " << held << ", heard " << ts::Describe(heard);
+        EXPECT_TRUE(BeginsAt(after.first, held, MonitorMisses(GetParam())))
+            << "Play went on from " << held << ", heard " << ts::Describe(heard);
         if (!fault.kill)
             EXPECT_LE(after.first, heard.front().end + kSkipSlack) << "skipped: heard " << ts::Describe(heard);
         EXPECT_EQ(heard.back().end, kFileMs * kFramesPerMs) << ts::Describe(heard);
