@@ -28,9 +28,10 @@ constexpr std::int64_t kFileMs = 2500;
 // What a break in the sound may be off by: sound heard twice where a Play
 // goes on after a Pause or Stop, or sound skipped; and the position read at a
 // Pause or Stop. PipeWire starts and stops a stream at the edges of its
-// 1024-frame cycles: the sound goes on up to 30 ms past a Pause, and starts
-// up to 40 ms after a Play, where it was taken to have started at once.
-constexpr std::int64_t kRepeatSlack = 35 * kFramesPerMs;
+// 1024-frame cycles: what it has begun of two cycles is played past a Pause
+// (up to 46 ms), and a start may come up to 40 ms after a Play, where it was
+// taken to have come at once.
+constexpr std::int64_t kRepeatSlack = 50 * kFramesPerMs;
 constexpr std::int64_t kSkipSlack = 10 * kFramesPerMs;
 constexpr std::int64_t kPositionSlack = 45 * kFramesPerMs;
 
@@ -67,21 +68,24 @@ struct Sequence {
     std::vector<Step> steps; // then the file plays to its end
 };
 
+// A PulseAudio null sink joined by a new stream renders ahead on long ticks
+// for most of a second, and what its monitor records of a stream halted
+// meanwhile is not what was played: no stream is halted sooner.
 const Sequence kSequences[] = {
     {"Prev mid-play, then Pause and Play",
-     {{0ms, Command::Play}, {700ms, Command::Prev}, {500ms, Command::Pause}, {200ms, Command::Play}}},
+     {{0ms, Command::Play}, {1000ms, Command::Prev}, {500ms, Command::Pause}, {200ms, Command::Play}}},
     {"seeks at the start, the middle and near the end, with Pause and Stop between",
      {{0ms, Command::Play},
-      {700ms, Command::Seek, 1200},
+      {1000ms, Command::Seek, 1200},
       {5ms, Command::Seek, 100},
       {300ms, Command::Pause},
       {100ms, Command::Play},
       {300ms, Command::Stop},
       {100ms, Command::Play},
-      {200ms, Command::Seek, 2200}}},
+      {1000ms, Command::Seek, 2200}}},
     {"every command but the first within 5 ms of the one before",
      {{0ms, Command::Play},
-      {700ms, Command::Pause},
+      {1000ms, Command::Pause},
       {5ms, Command::Play},
       {300ms, Command::Prev},
       {5ms, Command::Pause},
@@ -93,10 +97,10 @@ const Sequence kSequences[] = {
       {5ms, Command::Play}}},
     {"Next, then Prev and Play from the start",
      {{0ms, Command::Play},
-      {400ms, Command::Next},
+      {1000ms, Command::Next},
       {100ms, Command::Prev},
       {5ms, Command::Play},
-      {600ms, Command::Pause},
+      {1000ms, Command::Pause},
       {5ms, Command::Stop},
       {100ms, Command::Play}}},
 };
@@ -250,8 +254,9 @@ TEST_P(HeardSequences, AFailedServerTakesNothingUnheardWithIt)
         const ts::Stretch& after = fault.kill ? heard.front() : heard.back();
         EXPECT_TRUE(BeginsAt(after.first, held, MonitorMisses(GetParam())))
             << "Play went on from " << held << ", heard " << ts::Describe(heard);
-        if (!fault.kill)
+        if (!fault.kill) {
             EXPECT_LE(after.first, heard.front().end + kSkipSlack) << "skipped: heard " << ts::Describe(heard);
+        }
         EXPECT_EQ(heard.back().end, kFileMs * kFramesPerMs) << ts::Describe(heard);
         player_.Close();
     }
