@@ -43,9 +43,10 @@ constexpr std::int64_t kPositionSlack = 45 * kFramesPerMs;
 // begins tells only of sound heard twice, and a skip shows in the position
 // read at a Pause or Stop. Where the first stretch begins is not checked,
 // only that it is the first Play's.
+constexpr std::int64_t kMonitorCycles = 2 * 1024;
 std::int64_t MonitorMisses(ts::ServerKind kind)
 {
-    return kind == ts::ServerKind::PipeWire ? 2 * 1024 : 1000 * kFramesPerMs;
+    return kind == ts::ServerKind::PipeWire ? kMonitorCycles : 1000 * kFramesPerMs;
 }
 
 // Whether a stretch that begins at `first` begins where sound should have, at
@@ -70,7 +71,8 @@ struct Sequence {
 
 // A PulseAudio null sink joined by a new stream renders ahead on long ticks
 // for most of a second, and what its monitor records of a stream halted
-// meanwhile is not what was played: no stream is halted sooner.
+// meanwhile is not what was played: no stream is halted sooner, and what the
+// first second of a recording holds is not checked (the first stretch).
 const Sequence kSequences[] = {
     {"Prev mid-play, then Pause and Play",
      {{0ms, Command::Play}, {1000ms, Command::Prev}, {500ms, Command::Pause}, {200ms, Command::Play}}},
@@ -85,7 +87,8 @@ const Sequence kSequences[] = {
       {1000ms, Command::Seek, 2200}}},
     {"every command but the first within 5 ms of the one before",
      {{0ms, Command::Play},
-      {1000ms, Command::Pause},
+      {1000ms, Command::Prev},
+      {300ms, Command::Pause},
       {5ms, Command::Play},
       {300ms, Command::Prev},
       {5ms, Command::Pause},
@@ -162,9 +165,11 @@ testing::AssertionResult BreaksAreCommands(const std::vector<ts::Stretch>& heard
 
 // The sound stopped where the position said it had, at each Pause and Stop;
 // or, where nothing was heard since a seek, the position is its target.
+// Where the monitor may have missed the sound before the Pause (PulseAudio,
+// see above), sound going on from the position after it counts too.
 testing::AssertionResult StoppedWhereThePositionSaid(const std::vector<ts::Stretch>& heard,
                                                      const std::vector<std::int64_t>& stopped_at,
-                                                     const std::vector<std::int64_t>& targets)
+                                                     const std::vector<std::int64_t>& targets, std::int64_t missed)
 {
     for (const std::int64_t position : stopped_at) {
         const bool stopped = std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
@@ -173,7 +178,12 @@ testing::AssertionResult StoppedWhereThePositionSaid(const std::vector<ts::Stret
         const bool at_target = std::any_of(targets.begin(), targets.end(), [&](std::int64_t target) {
             return std::abs(target - position) <= kSkipSlack;
         });
-        if (!stopped && !at_target)
+        const bool unrecorded =
+            missed > kMonitorCycles && std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
+                return stretch.first >= position - kRepeatSlack &&
+                       stretch.first <= position + kMonitorCycles + kSkipSlack;
+            });
+        if (!stopped && !at_target && !unrecorded)
             return testing::AssertionFailure() << "the position read " << position / kFramesPerMs
                                                << " ms where the sound stopped, but no sound stopped there";
     }
@@ -198,7 +208,8 @@ TEST_P(HeardSequences, NothingIsSkippedOrHeardTwice)
         const auto heard = ts::HeardStretches(recording.Stop());
         EXPECT_TRUE(BreaksAreCommands(heard, targets_, kFileMs * kFramesPerMs, MonitorMisses(GetParam())))
             << "heard " << ts::Describe(heard);
-        EXPECT_TRUE(StoppedWhereThePositionSaid(heard, stopped_at_, targets_)) << "heard " << ts::Describe(heard);
+        EXPECT_TRUE(StoppedWhereThePositionSaid(heard, stopped_at_, targets_, MonitorMisses(GetParam())))
+            << "heard " << ts::Describe(heard);
         player_.Close();
     }
 }
