@@ -81,31 +81,27 @@ std::unique_ptr<Output> SystemOutputFactory::Open(const Format& format, const st
     }
 }
 
+// Walked from the top on every Open, so that a sound server that answers
+// again is used again rather than the driver that stood in for it; each
+// driver's factory is kept, with its connection or subsystem.
 std::unique_ptr<Output> SystemOutputFactory::OpenFirst(const Format& format, const std::string& name, PcmSource& source,
                                                        std::stop_token cancel)
 {
-    if (chosen_) {
-        try {
-            return chosen_->Open(format, name, source, cancel);
-        } catch (const Error& error) {
-            if (error.Kind() != ErrorKind::NoOutput)
-                throw;
-            chosen_.reset();
-        }
-    }
+    factories_.resize(drivers_.size());
     // The best driver's reason is the one to tell: a sound server's refusal, say, not SDL's after it.
     std::optional<std::string> reason;
-    for (const OutputDriver& driver : drivers_) {
+    for (std::size_t i = 0; i < drivers_.size(); ++i) {
+        const OutputDriver& driver = drivers_[i];
         // A driver asked for by name is opened regardless: its own failure says why it cannot play.
         if (!named_ && driver.available && !driver.available())
             continue;
-        auto factory = driver.make();
+        if (!factories_[i])
+            factories_[i] = driver.make();
         try {
-            auto output = factory->Open(format, name, source, cancel);
-            chosen_ = std::move(factory);
-            return output;
+            return factories_[i]->Open(format, name, source, cancel);
         } catch (const Error& error) {
-            if (error.Kind() != ErrorKind::NoOutput)
+            // Given up on: no other driver is wanted either.
+            if (error.Kind() != ErrorKind::NoOutput || cancel.stop_requested())
                 throw;
             if (!reason)
                 reason = error.what();

@@ -4,6 +4,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "mci/Output.h"
 #include "mci/outputs/OutputDriver.h"
@@ -11,10 +12,10 @@
 namespace mci {
 
 // The system's sound output: the first driver, in the table's order, that is
-// available and opens. Once one has worked it is kept; when it cannot open any
-// more (its server went away), the table is walked again. A sound server that
-// is there but does not answer ends the walk (Error OutputNotAnswering): the
-// drivers after it would reach the same server and hang on it.
+// available and opens, the table walked on every Open. A sound server that is
+// there but does not answer ends the walk (Error OutputNotAnswering): the
+// drivers after it would reach the same server and hang on it. So does an
+// Open that was cancelled.
 //
 // The drivers, and libpulse and SDL with them, are in the outputs' module
 // (OutputModule.h), loaded by the first Prepare or Open of any factory in the
@@ -43,12 +44,12 @@ private:
     std::unique_ptr<Output> OpenFirst(const Format& format, const std::string& name, PcmSource& source,
                                       std::stop_token cancel);
 
-    std::optional<std::string> setting_;    // the variable's value, where it is set and not empty
-    bool table_taken_ = false;              // Choose has run: drivers_ and refusal_ hold its answer
-    std::span<const OutputDriver> drivers_; // walked in order: the table, or the one driver named
-    bool named_ = false;                    // the variable named the one driver in drivers_
-    std::optional<std::string> refusal_;    // the variable names no driver: why none is tried
-    std::unique_ptr<OutputFactory> chosen_;
+    std::optional<std::string> setting_;                    // the variable's value, where it is set and not empty
+    bool table_taken_ = false;                              // Choose has run: drivers_ and refusal_ hold its answer
+    std::span<const OutputDriver> drivers_;                 // walked in order: the table, or the one driver named
+    bool named_ = false;                                    // the variable named the one driver in drivers_
+    std::optional<std::string> refusal_;                    // the variable names no driver: why none is tried
+    std::vector<std::unique_ptr<OutputFactory>> factories_; // one for each of drivers_, made when first tried
 };
 
 } // namespace mci

@@ -20,12 +20,23 @@ constexpr auto kLookAtOutput = std::chrono::milliseconds(250);
 // have been (or the output says they have), but never for less than this, so
 // the end is not polled for.
 constexpr auto kShortestDrainWait = std::chrono::milliseconds(2);
-// How much faster than the clock the position may rise to catch up with the output's timing.
-constexpr std::int64_t kMostCatchUp = 2;
 
 std::size_t RingFrames(const Format& format)
 {
     return std::max(kDecodeChunkFrames, static_cast<std::size_t>(format.rate * kRingSeconds));
+}
+
+// Runs call with the lock released, so that no call into the output, the
+// decoder or the sink is made under it; takes the lock back however it ends.
+template <class Call>
+decltype(auto) Unlocked(std::unique_lock<std::mutex>& lock, Call&& call)
+{
+    lock.unlock();
+    const struct Relock {
+        std::unique_lock<std::mutex>& lock;
+        ~Relock() { lock.lock(); }
+    } relock{lock};
+    return std::forward<Call>(call)();
 }
 
 } // namespace
@@ -40,6 +51,7 @@ Session::Session(std::unique_ptr<Decoder> decoder, std::string name, double volu
       ring_(RingFrames(format_), format_.channels, wake_),
       length_frames_(decoder_->StreamLength().frames),
       length_exact_(decoder_->StreamLength().exact),
+      heard_(format_.rate, Clock::now()),
       volume_(volume)
 {
     player_ = std::thread([this] {
@@ -79,8 +91,8 @@ void Session::Play()
         return;
     mode_ = Mode::Playing;
     // A pause not carried out yet: the output never stopped, so the position goes on from it.
-    if (output_running_ && !SeekPending() && !at_end_) {
-        held_.reset();
+    if (OutputRunning() && !seek_.Pending() && !at_end_) {
+        heard_.Unhold();
         ring_.Open();
     }
     wake_.Notify();
@@ -121,9 +133,9 @@ void Session::Seek(std::int64_t frame)
     }
     ring_.Shut();
     at_end_ = false;
-    Hold(std::max<std::int64_t>(frame, 0));
-    seek_target_ = held_;
-    ++seeks_;
+    const std::int64_t target = std::max<std::int64_t>(frame, 0);
+    heard_.Hold(target, Clock::now());
+    seek_.Ask(target);
     wake_.Notify();
 }
 
@@ -139,8 +151,8 @@ void Session::GoToEnd()
 {
     ring_.Shut();
     at_end_ = true;
-    held_.reset();
-    seek_target_.reset();
+    heard_.Unhold();
+    seek_.target.reset();
     mode_ = Mode::Stopped;
     wake_.Notify();
 }
@@ -170,7 +182,8 @@ std::int64_t Session::PositionFrames() const
     Lock lock(mutex_);
     if (at_end_)
         return length_frames_;
-    const std::int64_t frame = held_ ? *held_ : HeardFrames();
+    const auto held = heard_.Held();
+    const std::int64_t frame = held ? *held : heard_.Follow(TakenLessUnheard(), Clock::now());
     // A scan that ends while a seek waits may have shortened the length under it.
     return length_exact_ ? std::min(frame, length_frames_) : frame;
 }
@@ -187,22 +200,10 @@ bool Session::LengthKnown() const
     return length_exact_;
 }
 
-// What has been handed to the output, less what it still holds unheard. It
-// never goes back, and never rises faster than twice the clock between two
-// looks, so a correction of the server's timing is spread, not a jump.
-std::int64_t Session::HeardFrames() const
-{
-    const Clock::time_point now = Clock::now();
-    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(now - floor_at_).count();
-    const std::int64_t most = heard_floor_ + kMostCatchUp * since * format_.rate / 1'000'000;
-    heard_floor_ = std::clamp(TakenLessUnheard(), heard_floor_, std::max(heard_floor_, most));
-    floor_at_ = now;
-    return heard_floor_;
-}
-
+// What has been handed to the output, less what it still holds unheard.
 std::int64_t Session::TakenLessUnheard() const
 {
-    const std::int64_t unheard = output_running_ ? output_->UnheardFrames() : 0;
+    const std::int64_t unheard = OutputRunning() ? output_->UnheardFrames() : 0;
     return segment_start_ + ring_.TakenFrames() - unheard;
 }
 
@@ -212,15 +213,8 @@ void Session::HoldWhatWasHeard()
 {
     ring_.Shut();
     // Where the sound is, not where the position had caught up to: playing goes on from here.
-    if (!held_ && !at_end_)
-        Hold(std::max(heard_floor_, TakenLessUnheard()));
-}
-
-void Session::Hold(std::int64_t frame)
-{
-    held_ = frame;
-    heard_floor_ = frame;
-    floor_at_ = Clock::now();
+    if (!heard_.Held() && !at_end_)
+        heard_.Hold(std::max(heard_.Floor(), TakenLessUnheard()), Clock::now());
 }
 
 // ---- The playback thread ----
@@ -232,7 +226,7 @@ void Session::Run()
         if (!Step(lock))
             WaitForWork(lock);
     }
-    if (output_running_)
+    if (OutputRunning())
         HaltOutput(lock);
     ReleaseOutput(lock);
 }
@@ -244,7 +238,7 @@ bool Session::Step(Lock& lock)
         return true;
     if (mode_ == Mode::Playing && KeepPlaying(lock))
         return true;
-    if (!decoded_to_end_ && !at_end_ && !ring_.Full()) {
+    if (!decoded_.to_end && !at_end_ && !ring_.Full()) {
         Decode(lock);
         return true;
     }
@@ -256,16 +250,16 @@ bool Session::CarryOutCommands(Lock& lock)
 {
     if (CarryOutVolume(lock))
         return true;
-    if (output_running_ && (mode_ != Mode::Playing || SeekPending() || at_end_)) {
+    if (OutputRunning() && (mode_ != Mode::Playing || seek_.Pending() || at_end_)) {
         HaltOutput(lock);
         return true;
     }
     // Stopped holds no stream or device: the next Play opens one again.
-    if (output_ && mode_ == Mode::Stopped) {
+    if (stage_ != OutputStage::None && mode_ == Mode::Stopped) {
         ReleaseOutput(lock);
         return true;
     }
-    if (SeekPending()) {
+    if (seek_.Pending()) {
         ApplySeek(lock);
         return true;
     }
@@ -279,21 +273,16 @@ bool Session::CarryOutVolume(Lock& lock)
     if (const auto changed = ring_.TakeVolumeChange()) {
         volume_ = *changed;
         volume_pending_ = false;
-        if (sink_) {
-            lock.unlock();
-            sink_->OnMciEvent(Event::VolumeChanged, "");
-            lock.lock();
-        }
+        if (sink_)
+            Unlocked(lock, [&] { sink_->OnMciEvent(Event::VolumeChanged, ""); });
         return true;
     }
-    if (!volume_pending_ || !output_)
+    if (!volume_pending_ || stage_ == OutputStage::None)
         return false;
     volume_pending_ = false;
     const double volume = volume_;
     Output& output = *output_;
-    lock.unlock();
-    output.SetVolume(volume);
-    lock.lock();
+    Unlocked(lock, [&] { output.SetVolume(volume); });
     return true;
 }
 
@@ -305,21 +294,25 @@ bool Session::KeepPlaying(Lock& lock)
         return true;
     }
     // A device that went away while nothing played is replaced, not reported.
-    if (output_ && !output_running_ && output_->Failure()) {
+    if (stage_ == OutputStage::Opened && output_->Failure()) {
         ReleaseOutput(lock);
         return true;
     }
-    if (!output_) {
+    if (stage_ == OutputStage::None) {
         OpenOutput(lock);
         return true;
     }
-    if (!output_running_) {
+    if (stage_ == OutputStage::Opened) {
         if (!ReadyToStart())
             return false;
         StartOutput(lock);
         return true;
     }
     if (const auto failure = output_->Failure()) {
+        // What the device did not confirm as played was not heard, however far
+        // the position had run on: Play goes on from there.
+        ring_.Shut();
+        heard_.Hold(TakenLessUnheard(), Clock::now());
         Finish(lock, Event::OutputLost, *failure);
         return true;
     }
@@ -329,41 +322,36 @@ bool Session::KeepPlaying(Lock& lock)
 void Session::HaltOutput(Lock& lock)
 {
     HoldWhatWasHeard();
-    output_running_ = false;
+    stage_ = OutputStage::Opened;
     Output& output = *output_;
-    lock.unlock();
-    output.Halt();
-    lock.lock();
+    Unlocked(lock, [&] { output.Halt(); });
     // What the output took beyond what was heard is played again from there.
-    if (!SeekPending() && !at_end_ && held_ && *held_ != segment_start_ + ring_.TakenFrames()) {
-        seek_target_ = held_;
-        ++seeks_;
-    }
+    const auto held = heard_.Held();
+    if (!seek_.Pending() && !at_end_ && held && *held != segment_start_ + ring_.TakenFrames())
+        seek_.Ask(*held);
 }
 
 void Session::ReleaseOutput(Lock& lock)
 {
-    output_running_ = false;
+    stage_ = OutputStage::None;
     auto released = std::move(output_);
-    lock.unlock();
-    released.reset();
-    lock.lock();
+    Unlocked(lock, [&] { released.reset(); });
 }
 
 void Session::OpenOutput(Lock& lock)
 {
     const double volume = volume_;
     volume_pending_ = false;
-    lock.unlock();
     std::unique_ptr<Output> opened;
     std::optional<std::string> failure;
-    try {
-        opened = outputs_.Open(format_, name_, ring_, closing_.get_token());
-        opened->SetVolume(volume);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    lock.lock();
+    Unlocked(lock, [&] {
+        try {
+            opened = outputs_.Open(format_, name_, ring_, closing_.get_token());
+            opened->SetVolume(volume);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
     const bool wanted = mode_ == Mode::Playing && !quit_;
     if (failure) {
         if (wanted)
@@ -372,51 +360,45 @@ void Session::OpenOutput(Lock& lock)
     }
     if (wanted) {
         output_ = std::move(opened);
+        stage_ = OutputStage::Opened;
         return;
     }
-    lock.unlock();
-    opened.reset();
-    lock.lock();
+    Unlocked(lock, [&] { opened.reset(); });
 }
 
 // Started with the ring mostly full, so the device does not begin with an underrun.
 bool Session::ReadyToStart() const
 {
-    return !SeekPending() && (decoded_to_end_ || ring_.FreeSamples() <= ring_.Capacity() / 4);
+    return !seek_.Pending() && (decoded_.to_end || ring_.FreeSamples() <= ring_.Capacity() / 4);
 }
 
 void Session::StartOutput(Lock& lock)
 {
     Output& output = *output_;
     ring_.Open();
-    lock.unlock();
-    output.Start();
-    lock.lock();
-    output_running_ = true;
-    draining_ = false;
-    floor_at_ = Clock::now();
+    Unlocked(lock, [&] { output.Start(); });
+    stage_ = OutputStage::Running;
+    heard_.Restart(Clock::now());
     // A command that came meanwhile keeps the position where it put it.
-    if (mode_ == Mode::Playing && !SeekPending() && !at_end_)
-        held_.reset();
+    if (mode_ == Mode::Playing && !seek_.Pending() && !at_end_)
+        heard_.Unhold();
 }
 
 // The end is when the last frame has been heard, not when it was handed over.
 bool Session::FinishWhenHeard(Lock& lock)
 {
-    if (!decoded_to_end_ || !ring_.Empty())
+    if (!decoded_.to_end || !ring_.Empty())
         return false;
-    if (!draining_) {
-        draining_ = true;
+    if (stage_ == OutputStage::Running) {
+        stage_ = OutputStage::Draining;
         Output& output = *output_;
-        lock.unlock();
-        output.Drain();
-        lock.lock();
+        Unlocked(lock, [&] { output.Drain(); });
         return true;
     }
     if (!output_->Drained())
         return false;
-    if (decode_failure_) {
-        Finish(lock, Event::DecodeFailed, *decode_failure_);
+    if (decoded_.failure) {
+        Finish(lock, Event::DecodeFailed, *decoded_.failure);
     } else {
         Finish(lock, Event::EndOfMedia, "");
     }
@@ -426,29 +408,26 @@ bool Session::FinishWhenHeard(Lock& lock)
 void Session::ApplySeek(Lock& lock)
 {
     // The output is halted, so the ring has no consumer now.
-    const std::int64_t target = *seek_target_;
-    const std::uint64_t serial = seeks_;
-    seeks_applied_ = serial;
+    const std::int64_t target = *seek_.target;
+    const std::uint64_t serial = seek_.requested;
+    seek_.applied = serial;
     ring_.Reset();
     segment_start_ = target;
-    decoded_to_end_ = false;
-    read_to_end_ = false;
-    decode_failure_.reset();
-    decoded_frames_ = 0;
-    lock.unlock();
+    decoded_ = {};
     std::optional<std::string> failure;
-    try {
-        decoder_->Seek(target);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    lock.lock();
+    Unlocked(lock, [&] {
+        try {
+            decoder_->Seek(target);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+    });
     if (failure) {
-        decoded_to_end_ = true;
-        decode_failure_ = failure;
+        decoded_.to_end = true;
+        decoded_.failure = failure;
     }
-    if (seeks_ == serial)
-        seek_target_.reset();
+    if (seek_.requested == serial)
+        seek_.target.reset();
 }
 
 void Session::Decode(Lock& lock)
@@ -456,45 +435,42 @@ void Session::Decode(Lock& lock)
     const std::span<std::int16_t> space = ring_.WritableSpan();
     const auto channels = static_cast<std::size_t>(format_.channels);
     const auto target = space.first(std::min(space.size(), kDecodeChunkFrames * channels));
-    lock.unlock();
     std::size_t frames = 0;
     std::optional<std::string> failure;
-    try {
-        frames = decoder_->Read(target);
-    } catch (const std::exception& e) {
-        failure = e.what();
-    }
-    ring_.Commit(frames * channels);
-    lock.lock();
-    decoded_frames_ += static_cast<std::int64_t>(frames);
+    Unlocked(lock, [&] {
+        try {
+            frames = decoder_->Read(target);
+        } catch (const std::exception& e) {
+            failure = e.what();
+        }
+        ring_.Commit(frames * channels);
+    });
+    decoded_.frames += static_cast<std::int64_t>(frames);
     if (frames == 0 || failure) {
-        decoded_to_end_ = true;
-        read_to_end_ = true;
+        decoded_.to_end = true;
+        decoded_.read_to_end = true;
     }
-    decode_failure_ = failure;
+    decoded_.failure = failure;
 }
 
 void Session::Finish(Lock& lock, Event event, const std::string& message)
 {
     // Decoding to the end counted the frames: that is the length, whatever a
     // header or estimate said, and also where the end was damaged or cut short.
-    if (read_to_end_ && !at_end_) {
-        length_frames_ = segment_start_ + decoded_frames_;
+    if (decoded_.read_to_end && !at_end_) {
+        length_frames_ = segment_start_ + decoded_.frames;
         length_exact_ = true;
     }
     if (event == Event::EndOfMedia && !at_end_) {
         at_end_ = true;
-        held_.reset();
+        heard_.Unhold();
     }
     mode_ = Mode::Stopped;
-    if (output_running_)
+    if (OutputRunning())
         HaltOutput(lock);
     ReleaseOutput(lock);
-    if (!sink_)
-        return;
-    lock.unlock();
-    sink_->OnMciEvent(event, message);
-    lock.lock();
+    if (sink_)
+        Unlocked(lock, [&] { sink_->OnMciEvent(event, message); });
 }
 
 // Paused, stopped or waiting for its first start, the ring has no consumer
@@ -503,19 +479,17 @@ void Session::Finish(Lock& lock, Event event, const std::string& message)
 void Session::WaitForWork(Lock& lock)
 {
     std::optional<Clock::time_point> deadline;
-    if (output_running_) {
+    if (OutputRunning()) {
         Clock::duration wait = kLookAtOutput;
         // An output that cannot tell when it has played out is looked at when it should have.
-        const std::int64_t unheard = draining_ ? output_->UnheardFrames() : 0;
+        const std::int64_t unheard = stage_ == OutputStage::Draining ? output_->UnheardFrames() : 0;
         if (unheard > 0) {
             const std::chrono::microseconds left(unheard * 1'000'000 / format_.rate);
             wait = std::clamp<Clock::duration>(left, kShortestDrainWait, kLookAtOutput);
         }
         deadline = Clock::now() + wait;
     }
-    lock.unlock();
-    wake_.Wait(deadline);
-    lock.lock();
+    Unlocked(lock, [&] { wake_.Wait(deadline); });
 }
 
 void Session::Scan(std::stop_token stop)

@@ -13,6 +13,7 @@
 #include "mci/Output.h"
 #include "mci/Mode.h"
 #include "mci/decoders/Decoder.h"
+#include "mci/playback/HeardPosition.h"
 #include "mci/playback/SpscRing.h"
 #include "mci/playback/Wakeup.h"
 
@@ -63,13 +64,40 @@ private:
     using Clock = std::chrono::steady_clock;
     using Lock = std::unique_lock<std::mutex>;
 
+    // Where the output is: none; opened, taking nothing; running, taking from
+    // the ring; draining, told that the ring has given its last frame.
+    enum class OutputStage { None, Opened, Running, Draining };
+
+    // A seek that a command asked for and the playback thread carries out.
+    // The decoder seeks with the lock released, and a command may ask for
+    // another seek meanwhile: the serials tell the one carried out from one
+    // asked for since, whose target must not be taken for done.
+    struct SeekRequest {
+        std::optional<std::int64_t> target;
+        std::uint64_t requested = 0;
+        std::uint64_t applied = 0;
+
+        bool Pending() const { return target && applied != requested; }
+        void Ask(std::int64_t frame)
+        {
+            target = frame;
+            ++requested;
+        }
+    };
+
+    // How far the decoder has got since the ring's content began.
+    struct DecodeState {
+        std::int64_t frames = 0;
+        bool to_end = false;      // nothing more comes: the end, a failure, or a seek that failed
+        bool read_to_end = false; // the decoder gave all it could, as against a seek that failed
+        std::optional<std::string> failure;
+    };
+
     // With the lock held.
-    std::int64_t HeardFrames() const;
+    bool OutputRunning() const { return stage_ == OutputStage::Running || stage_ == OutputStage::Draining; }
     std::int64_t TakenLessUnheard() const;
     void HoldWhatWasHeard();
-    void Hold(std::int64_t frame);
     void GoToEnd();
-    bool SeekPending() const { return seek_target_ && seeks_applied_ != seeks_; }
 
     // The playback thread.
     void Run();
@@ -90,11 +118,14 @@ private:
 
     void Scan(std::stop_token stop);
 
+    // ---- immutable ----
     const std::unique_ptr<Decoder> decoder_;
     const Format format_;
     const std::string name_;
     OutputFactory& outputs_;
     EventSink* const sink_;
+
+    // ---- safe from any thread on their own ----
     // What the playback thread sleeps on: commands and the ring's consumer wake it.
     Wakeup wake_;
     SpscRing ring_;
@@ -102,34 +133,29 @@ private:
     std::stop_source closing_;
 
     mutable std::mutex mutex_;
-    // Guarded by mutex_.
+
+    // ---- guarded by mutex_ ----
     Mode mode_ = Mode::Stopped;
     std::int64_t length_frames_;
     bool length_exact_;
-    // Where the position stands while no output plays: set by every command
-    // that stops the sound or moves it, cleared once the output plays again.
-    std::optional<std::int64_t> held_ = 0;
+    // Held while no output plays: by every command that stops the sound or
+    // moves it, until the output plays again.
+    mutable HeardPosition heard_;
     bool at_end_ = false;
     // The frame at which the ring's content begins.
     std::int64_t segment_start_ = 0;
-    std::optional<std::int64_t> seek_target_;
-    std::uint64_t seeks_ = 0;
-    std::uint64_t seeks_applied_ = 0;
-    // The position while playing only rises: the output's timing may jitter.
-    mutable std::int64_t heard_floor_ = 0;
-    mutable Clock::time_point floor_at_ = Clock::now();
+    SeekRequest seek_;
     bool quit_ = false;
     double volume_;
     bool volume_pending_ = false; // set here, not yet given to the output
-    // Guarded by mutex_, changed by the playback thread only, which may use
-    // the output with the lock released.
-    std::unique_ptr<Output> output_;
-    bool output_running_ = false;
-    bool draining_ = false; // the output was told the source has given its last frame
-    bool decoded_to_end_ = false;
-    bool read_to_end_ = false; // the decoder gave all it could, as against a seek that failed
-    std::optional<std::string> decode_failure_;
-    std::int64_t decoded_frames_ = 0; // since segment_start_
+
+    // ---- guarded by mutex_, changed by the playback thread only ----
+    // It uses the output with the lock released: the output stays while it does.
+    std::unique_ptr<Output> output_; // there from Opened on
+    OutputStage stage_ = OutputStage::None;
+
+    // ---- playback thread only ----
+    DecodeState decoded_;
 
     std::thread player_;
     std::jthread scanner_;

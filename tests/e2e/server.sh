@@ -3,8 +3,9 @@
 # 100 ms, and what the sink plays follows the stream; the stream is corked
 # while paused and gone while stopped; a server that stops answering freezes
 # no window and costs one report; a server that goes away costs one report,
-# and Play works again once it is back. tone.mp3 is 1 s of 440 Hz,
-# then 4 s of 880 Hz, tagged here with a title and an artist.
+# and Play works again once it is back; closing the window while a frozen
+# server is being asked for a stream ends the player at once. tone.mp3 is
+# 1 s of 440 Hz, then 4 s of 880 Hz, tagged here with a title and an artist.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/lib-server.sh"
 
@@ -157,5 +158,18 @@ spans=$(heard_spans)
 [ -n "$spans" ] || fail "nothing heard after the server came back"
 log "heard after the server came back: $(tr '\n' ';' <<<"$spans")"
 
-close_player
+# Frozen while Play opens a stream: closing the window ends the player at
+# once, rather than once the server answers again.
+press_button $BTN_STOP
+wait_for 3 "no stream while stopped" streams_are ""
+freeze_sound_server
+press_button $BTN_PLAY
+sleep 0.5
+closed=$(now_ms)
+x wmctrl -i -c "$PLAYER_WIN"
+wait_exit 5
+log "ended $(($(now_ms) - closed)) ms after the window was closed, the server frozen"
+expect_eq "exit status after closing the player window" 0 "$EXIT_STATUS"
+[ $(($(now_ms) - closed)) -lt 1000 ] || fail "the player took $(($(now_ms) - closed)) ms to end, the server frozen"
+thaw_sound_server
 log "passed"

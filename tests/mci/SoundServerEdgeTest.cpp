@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "tests/mci/SoundServerFixture.h"
@@ -137,6 +140,42 @@ TEST_P(ServerEdges, AServerThatStopsAnsweringHoldsUpNoCommand)
     EXPECT_TRUE(WaitUntil([&] { return player_.PositionMs() > held + 300; }))
         << "Play does not play once the server answers again; at " << player_.PositionMs() << " ms";
     EXPECT_EQ(events_.Next(100ms), std::nullopt);
+}
+
+// Frozen before the stream is made: a Play waits on the server on the
+// playback thread, and closing the file, opening another and ending the
+// player each give up on it at once. SDL, which would reach the same
+// server, is never tried, and once the server answers Play goes to it.
+TEST_P(ServerEdges, AFrozenServerHoldsUpNoCloseOpenOrEnd)
+{
+    const auto a = ts::MakeMp3(dir_.path(), "a.mp3", {440.0, 3.0, 44100, 2, 0.5});
+    const auto b = ts::MakeMp3(dir_.path(), "b.mp3", {660.0, 3.0, 44100, 2, 0.5});
+    server_.Freeze();
+    const auto timed = [](const std::function<void()>& command) {
+        const auto start = Clock::now();
+        command();
+        return MsSince(start);
+    };
+    const auto playing = [&](mci::Player& player, const std::filesystem::path& file) {
+        player.Open(file.string());
+        player.Play();
+        std::this_thread::sleep_for(300ms);
+    };
+    playing(player_, a);
+    EXPECT_LT(timed([&] { player_.Close(); }), 250) << "Close waited on the frozen server";
+    playing(player_, a);
+    EXPECT_LT(timed([&] { player_.Open(b.string()); }), 250) << "Open of another file waited on the frozen server";
+    {
+        auto other = std::make_unique<mci::Player>(&events_);
+        playing(*other, a);
+        EXPECT_LT(timed([&] { other.reset(); }), 250) << "the end of a player waited on the frozen server";
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "sdl.raw")) << "SDL was tried while the server did not answer";
+
+    server_.Thaw();
+    player_.Play();
+    WaitForStreams({"live"});
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "sdl.raw")) << "SDL was opened although the server answers";
 }
 
 TOLVAR_ON_EVERY_SOUND_SERVER(ServerEdges);

@@ -103,8 +103,7 @@ PulseStream::PulseStream(std::shared_ptr<PulseConnection> connection, const Form
     pa_stream_set_state_callback(stream_.get(), &PulseStream::OnStateChange, this);
     pa_stream_set_write_callback(stream_.get(), &PulseStream::OnWritable, this);
     // Corked until Start: the server asks for data, but plays nothing yet.
-    // Its timing is interpolated between the answers to what a playing stream asks.
-    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING);
+    const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED);
     const bool connecting =
         pa_stream_connect_playback(stream_.get(), nullptr, &attributes, flags, nullptr, nullptr) >= 0;
     const auto settled = [this] {
@@ -150,8 +149,18 @@ void PulseStream::Start()
     sound_since_start_ = 0;
     draining_ = false;
     drained_ = false;
+    if (base_frame_)
+        Uncork();
+}
+
+// With the lock held, once the stream's timeline is known: plays, and writes
+// what the server asked for while corked.
+void PulseStream::Uncork()
+{
     Forget(pa_stream_cork(stream_.get(), 0, nullptr, nullptr));
-    // What the server asked for while corked is owed now.
+    // The sound starts now, as far as anyone can tell until the server says.
+    anchor_frame_ = *base_frame_;
+    anchor_at_ = Clock::now();
     const std::size_t owed = pa_stream_writable_size(stream_.get());
     if (owed != static_cast<std::size_t>(-1) && owed > 0)
         Write(owed);
@@ -171,9 +180,23 @@ void PulseStream::Halt()
     // Emptied, so nothing stale plays when the stream is started again.
     Forget(pa_stream_flush(stream_.get(), nullptr, nullptr));
     sound_since_start_ = 0;
-    // Emptied, the stream goes on from where the server had read it to.
+    AskForRebase();
+}
+
+// With the lock held, after a flush: the emptied stream goes on from where
+// the server's write index now is. Nothing is written until the answer is in.
+// The server may answer after writes sent later (PipeWire does), and libpulse
+// raises the answer's write index by what was written after the question was
+// sent, taking it not yet counted: a base too large by exactly those frames.
+// With nothing written meanwhile, the answer is the same in either order. It
+// costs one round trip to the server before the sound starts again, a
+// millisecond or less; the read index instead would be where the server has
+// played to when it answers, which need not be where the new sound begins.
+void PulseStream::AskForRebase()
+{
     base_frame_.reset();
     rebase_.reset(pa_stream_update_timing_info(stream_.get(), &PulseStream::OnRebased, this));
+    rebase_asked_at_ = Clock::now();
 }
 
 std::optional<std::string> PulseStream::Failure() const
@@ -184,25 +207,68 @@ std::optional<std::string> PulseStream::Failure() const
     if (!taking_)
         return std::nullopt;
     // A server that has stopped asking for data is asked itself.
-    AskForTiming();
-    if (timing_asked_at_ && Clock::now() - *timing_asked_at_ > kServerPatience)
+    if (base_frame_)
+        AskForTiming();
+    if (Unanswered())
         return msg::SoundServerStopped(static_cast<int>(kServerPatience.count()));
     return std::nullopt;
 }
 
-// Written since Start, less what the server's playing time says has been
-// played of it. Until the server has said where an emptied stream goes on,
-// nothing written since has been heard.
+// With the lock held: a question has waited longer than a server that
+// answers would take.
+bool PulseStream::Unanswered() const
+{
+    const auto now = Clock::now();
+    const auto overdue = [&](const std::optional<Clock::time_point>& asked) {
+        return asked && now - *asked > kServerPatience;
+    };
+    return overdue(timing_asked_at_) || overdue(rebase_asked_at_);
+}
+
+// Written since Start, less what has been played of it. Until the server has
+// said where an emptied stream goes on, nothing written since has been heard.
+// Once the stream has failed, or the server has stopped answering, only what
+// it last confirmed was heard: the clock runs on without it.
 std::int64_t PulseStream::UnheardFrames() const
 {
     PulseConnection::Lock lock(*connection_);
-    if (!taking_ || failed_.load() || drained_)
+    if (!taking_ || drained_)
         return 0;
-    pa_usec_t played = 0;
-    if (!base_frame_ || pa_stream_get_time(stream_.get(), &played) < 0)
+    if (!base_frame_)
         return sound_since_start_;
-    const std::int64_t heard = static_cast<std::int64_t>(played) * format_.rate / 1'000'000 - *base_frame_;
-    return std::clamp<std::int64_t>(sound_since_start_ - heard, 0, sound_since_start_);
+    const std::int64_t played = failed_.load() || Unanswered() ? confirmed_frame_ : PlayedFrame();
+    return std::clamp<std::int64_t>(sound_since_start_ - (played - *base_frame_), 0, sound_since_start_);
+}
+
+// With the lock held, the stream playing: the frame of its timeline the
+// listener hears now. The server's last answer, run on by the clock, and
+// never past what was written. libpulse's own interpolation is not used: it
+// smooths every jump of the timeline (a flush, a start) over a second or
+// more, and stands still until a start has been answered as playing, so it
+// lags what is heard by up to a second just where commands come.
+std::int64_t PulseStream::PlayedFrame() const
+{
+    const auto since = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - anchor_at_).count();
+    const std::int64_t played = anchor_frame_ + since * format_.rate / 1'000'000;
+    return std::min(played, *base_frame_ + sound_since_start_);
+}
+
+// With the lock held: the server's answer, what it had played by then (what
+// it had read, less what its sink still held, as libpulse reckons it). An answer that the stream is
+// not playing yet, from before it started, leaves the start's clock running.
+void PulseStream::Confirm(const pa_timing_info& timing)
+{
+    const std::int64_t read = timing.read_index < 0 ? 0 : timing.read_index / FrameBytes(format_);
+    // The answer took the transport's time to come: the sink has played on meanwhile.
+    const auto held_usec =
+        static_cast<std::int64_t>(timing.sink_usec) - static_cast<std::int64_t>(timing.transport_usec);
+    const std::int64_t held = held_usec * format_.rate / 1'000'000;
+    const std::int64_t played = std::max(read - held, *base_frame_);
+    confirmed_frame_ = played;
+    if (timing.playing || played > anchor_frame_) {
+        anchor_frame_ = played;
+        anchor_at_ = Clock::now();
+    }
 }
 
 void PulseStream::Drain()
@@ -234,7 +300,7 @@ void PulseStream::AskForTiming() const
 
 void PulseStream::Write(std::size_t bytes)
 {
-    if (!taking_)
+    if (!taking_ || !base_frame_)
         return;
     const auto frame_bytes = static_cast<std::size_t>(FrameBytes(format_));
     while (bytes >= frame_bytes) {
@@ -281,21 +347,36 @@ void PulseStream::OnWritable(pa_stream*, std::size_t bytes, void* self)
     static_cast<PulseStream*>(self)->Write(bytes);
 }
 
-void PulseStream::OnTiming(pa_stream*, int, void* self)
+void PulseStream::OnTiming(pa_stream* stream, int success, void* self)
 {
     auto& output = *static_cast<PulseStream*>(self);
     output.timing_asked_at_.reset();
     output.answered_at_ = Clock::now();
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream);
+    if (success && timing && output.base_frame_)
+        output.Confirm(*timing);
 }
 
-// Asked after the flush and before anything new is written, so the server's
-// write index is where the emptied stream goes on.
+// Asked after the flush, with nothing written since, so the server's write
+// index is where the emptied stream goes on. A failed question leaves the
+// stream waiting, and Failure reports it once the server's patience is out.
 void PulseStream::OnRebased(pa_stream* stream, int success, void* self)
 {
     auto& output = *static_cast<PulseStream*>(self);
     const pa_timing_info* timing = pa_stream_get_timing_info(stream);
-    if (success && timing && !timing->write_index_corrupt)
-        output.base_frame_ = timing->write_index / FrameBytes(output.format_);
+    if (!success || !timing)
+        return;
+    // A flush made after the question was sent: ask again.
+    if (timing->write_index_corrupt) {
+        output.AskForRebase();
+        return;
+    }
+    output.rebase_asked_at_.reset();
+    output.base_frame_ = timing->write_index / FrameBytes(output.format_);
+    output.confirmed_frame_ = *output.base_frame_;
+    output.anchor_frame_ = *output.base_frame_;
+    if (output.taking_)
+        output.Uncork();
 }
 
 void PulseStream::OnDrained(pa_stream*, int success, void* self)

@@ -12,6 +12,7 @@
 
 struct pa_operation;
 struct pa_stream;
+struct pa_timing_info;
 
 namespace mci {
 
@@ -29,9 +30,9 @@ class PulseConnection;
 //
 // Threading: every method takes the connection's lock, which the loop's
 // thread holds only while it runs a callback, and none waits for the server.
-// What is heard is the server's playing time, interpolated by libpulse
-// between the answers to a question a playing stream asks once a second (so
-// a paused stream asks nothing), counted from where the sound written since
+// What is heard is the server's playing time, from its answer to a question
+// a playing stream asks once a second (so a paused stream asks nothing), run
+// on by the clock between answers, counted from where the sound written since
 // Start begins on the stream's timeline. A server that leaves that question
 // unanswered for too long is a Failure. Once Halt returns no Write is
 // running and none takes from the source.
@@ -70,8 +71,13 @@ private:
     static void OnRebased(pa_stream* stream, int success, void* self);
     static void OnDrained(pa_stream* stream, int success, void* self);
 
+    void Uncork();
     void Write(std::size_t bytes);
     void AskForTiming() const;
+    void AskForRebase();
+    bool Unanswered() const;
+    std::int64_t PlayedFrame() const;
+    void Confirm(const pa_timing_info& timing);
 
     const std::shared_ptr<PulseConnection> connection_;
     const Format format_;
@@ -89,6 +95,12 @@ private:
     // Where on the stream's timeline the sound written since Start begins: 0
     // for a new stream; for an emptied one, where the server says it left off.
     std::optional<std::int64_t> base_frame_ = 0;
+    std::optional<std::chrono::steady_clock::time_point> rebase_asked_at_; // that question, not answered yet
+    // The frame of the timeline the server last said had been played.
+    std::int64_t confirmed_frame_ = 0;
+    // Where the timeline was at anchor_at_: the last answer, or the start.
+    std::int64_t anchor_frame_ = 0;
+    std::chrono::steady_clock::time_point anchor_at_;
     bool draining_ = false;
     bool drained_ = false;
     std::atomic<bool> failed_{false};

@@ -134,12 +134,19 @@ bool SdlHasAudioDriver() { return SDL_GetNumAudioDrivers() > 0; }
 SdlOutputFactory::SdlOutputFactory() = default;
 SdlOutputFactory::~SdlOutputFactory() = default;
 
+// SDL's calls cannot be interrupted: a cancelled Open makes none after it.
 std::unique_ptr<Output> SdlOutputFactory::Open(const Format& format, const std::string&, PcmSource& source,
-                                               std::stop_token)
+                                               std::stop_token cancel)
 {
+    const auto cancelled = [&] {
+        if (cancel.stop_requested())
+            throw Error(ErrorKind::NoOutput, msg::NoSoundOutput());
+    };
     try {
+        cancelled();
         if (!audio_)
             audio_ = std::make_shared<SdlAudioSubsystem>();
+        cancelled();
         return std::make_unique<SdlOutput>(audio_, format, source);
     } catch (const Error&) {
         audio_.reset();

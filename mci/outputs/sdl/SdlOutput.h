@@ -8,9 +8,9 @@ namespace mci {
 
 class SdlAudioSubsystem;
 
-// Sound through SDL's audio: the system's default device (PulseAudio,
-// PipeWire, ALSA...), or the driver named by SDL_AUDIODRIVER, such as "disk"
-// (PCM written to SDL_DISKAUDIOFILE) or "dummy" for machines without sound.
+// Sound through SDL's audio: ALSA's default device, or the driver named by
+// SDL_AUDIODRIVER, such as "disk" (PCM written to SDL_DISKAUDIOFILE) or
+// "dummy" for machines without sound.
 class SdlOutputFactory final : public OutputFactory {
 public:
     SdlOutputFactory();
