@@ -1,11 +1,30 @@
 #!/usr/bin/env bash
-# What playing costs, through a private sound server with a null sink, the
-# real player driven under Xvfb as a person would drive it:
-#   bash bench/playing/run.sh [BUILD_DIR [SERVERS]]   (default: build, "pulseaudio pipewire")
+# What playing costs, the sound server's share counted, through a private
+# sound server with a null sink, the real player driven under Xvfb as a
+# person would drive it:
+#   bash bench/playing/run.sh [BUILD_DIR [SERVERS [ROUNDS]]]
+#   (default: build, "pulseaudio pipewire", 3)
 # On each server in turn (a private PulseAudio, then a private PipeWire with
-# its pulse server; tests/e2e/lib-server.sh), plays a 60 s VBR MP3 and prints
-# a line "server: NAME", then lines of "name: value unit (ratio x of limit)";
-# a ratio above 1 misses the limit:
+# its pulse server; tests/e2e/lib-server.sh), ROUNDS times in alternation:
+# the player plays 20 s of a 44.1 kHz VBR MP3, then the limit plays 20 s of
+# the same sound: a libmpg123 decode of it paced at real time in 250 ms chunks
+# (paced_decode) beside the least a client of the server can cost, `pacat` of
+# its decoded PCM with a 2 s buffer refilled every 500 ms. CPU is read from
+# /proc/PID/task/*/schedstat, of the player's threads, the limit's and the
+# server's (every process of it), and so are the server's wakeups (the
+# times its threads were put on a CPU). The sink's monitor is recorded
+# throughout, at a latency that costs the server little, the same for both.
+# Each round prints "round N", then lines of "name: value unit (ratio x of
+# limit)"; a ratio above 1 misses the limit:
+#   play_and_server_cpu_20s      the player's CPU plus the server's while it plays,
+#                                over the limit's decode, pacat's and the server's
+#                                while pacat plays (limit 1)
+#   server_wakeups_20s           the server's wakeups while the player plays, over
+#                                4 x those while pacat plays (limit 1: above, the
+#                                server spins, and the run fails)
+#   dry_ms_20s                   ms of the sink's sound in which the player's stream
+#                                ran dry (limit 0: above, the run fails)
+# and once per server, after the rounds:
 #   play_cpu_vs_mpg123        our CPU over 20 s of playing, over mpg123's CLI
 #                             playing the same file to the same server (limit 1/3)
 #   play_cpu_vs_audacious     the same against `audacious -H`, where it is installed (limit 1)
@@ -14,36 +33,59 @@
 #   live_streams_paused       streams the server plays while we are paused (limit 0)
 #   streams_stopped           streams we hold on the server while stopped (limit 0)
 #   peak_rss_playing          the player's peak resident memory (limit 38 MiB)
+# The run ends with status 1 when a round's server spun or its stream ran dry
+# (or the limit's own stream did, which leaves the round without a limit).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 servers=${2:-pulseaudio pipewire}
-cmake --build "$build" --target tolvar-mp3 e2e_pcm e2e_layout e2e_spans e2e_streams >/dev/null
+rounds=${3:-3}
+cmake --build "$build" --target tolvar-mp3 e2e_pcm e2e_layout e2e_spans e2e_streams paced_decode dry_stretches \
+    >/dev/null
 
 set -- "$build/bin/tolvar-mp3" "$build/tests/e2e/e2e_pcm" "$build/tests/e2e/e2e_layout" "$build/bench/playing"
 [ -x "$2" ] || set -- "$1" "$build/bin/e2e_pcm" "$build/bin/e2e_layout" "$4"
+tools=$build/bin
 source "$here/../../tests/e2e/lib.sh"
 source "$here/../../tests/e2e/lib-server.sh"
 SCENARIO=playing-bench
+readonly WINDOW_S=20 SETTLE_S=2 MOST_WAKEUPS_OVER_MINIMAL=4
 
-# CPU time in ns of every thread the process has now (schedstat is exact; the
-# threads that play live as long as the file is open).
-cpu_ns() {
-    local total=0 task value
-    for task in /proc/"$1"/task/*/schedstat; do
-        read -r value _ <"$task" 2>/dev/null || continue
-        total=$((total + value))
+# sched PID...: "CPU_NS RUNS" summed over every thread the processes have
+# now: the CPU time, and how often a thread was put on a CPU (schedstat is
+# exact; the threads that play live as long as the file is open).
+sched() {
+    local cpu=0 runs=0 pid task value count
+    for pid; do
+        for task in /proc/"$pid"/task/*/schedstat; do
+            read -r value _ count <"$task" 2>/dev/null || continue
+            cpu=$((cpu + value)) runs=$((runs + count))
+        done
     done
-    echo "$total"
+    echo "$cpu $runs"
 }
 
 # cpu_over PID SECONDS: the process's CPU in ms over the next SECONDS.
 cpu_over() {
     local before after
-    before=$(cpu_ns "$1")
+    read -r before _ < <(sched "$1")
     sleep "$2"
-    after=$(cpu_ns "$1")
+    read -r after _ < <(sched "$1")
     echo $(((after - before) / 1000000))
+}
+
+# measure_window PID...: over the next WINDOW_S seconds, the CPU in ms of
+# each process named, then the server's and its wakeups: "MS... SERVER_MS SERVER_RUNS".
+measure_window() {
+    local pid before=() after=() server_cpu server_runs server_after runs_after
+    for pid; do before+=("$(sched "$pid" | cut -d' ' -f1)"); done
+    read -r server_cpu server_runs < <(sched $SERVER_PIDS)
+    sleep "$WINDOW_S"
+    for pid; do after+=("$(sched "$pid" | cut -d' ' -f1)"); done
+    read -r server_after runs_after < <(sched $SERVER_PIDS)
+    local i figures=""
+    for i in "${!before[@]}"; do figures+="$(((after[i] - before[i]) / 1000000)) "; done
+    echo "$figures$(((server_after - server_cpu) / 1000000)) $((runs_after - server_runs))"
 }
 
 report() { # NAME VALUE UNIT LIMIT
@@ -51,13 +93,54 @@ report() { # NAME VALUE UNIT LIMIT
         'BEGIN { printf "%s: %.1f %s (%.2f x of limit)\n", n, v, u, (l > 0 ? v / l : (v > 0 ? 99 : 0)) }'
 }
 
+# The recording at the sink's monitor, asked for in 1 s blocks, so that it
+# costs the server little; what it measures holds it the same.
+start_cheap_recording() {
+    rm -f "$RECORDING"
+    parec -d speakers.monitor --raw --format=s16le --rate=44100 --channels=2 --latency-msec=1000 \
+        >"$RECORDING" 2>>"$WORK/parec.log" </dev/null &
+    RECORDER_PID=$!
+}
+
+# dry_ms: the ms of silence in the recording, which a sound that is never
+# silent has only where the stream ran dry. Call after stop_recording; a
+# recording that missed the window fails the run.
+dry_ms() {
+    local least=$(((WINDOW_S - 2) * 44100 * 4))
+    [ "$(file_bytes "$RECORDING")" -ge "$least" ] ||
+        fail "the recording at the sink's monitor holds $(file_bytes "$RECORDING") bytes, not the window's $least"
+    local stretches
+    stretches=$("$tools/dry_stretches" "$RECORDING")
+    [ -z "$stretches" ] || log "$(server_name): the sink played nothing for a while: $(tr '\n' ' ' <<<"$stretches")" >&2
+    awk -F'for=' '{ total += $2 } END { print total + 0 }' <<<"$stretches"
+}
+
+# window_while_playing PID...: the figures of measure_window over a recorded
+# window, and the ms of it in which the sink's stream ran dry.
+window_while_playing() {
+    local figures
+    start_cheap_recording
+    sleep "$SETTLE_S"
+    figures=$(measure_window "$@")
+    stop_recording
+    echo "$figures $(dry_ms)"
+}
+
 mkdir -p "$FIXTURES"
 sox -n -r 44100 -c 2 -b 16 "$WORK/song.wav" synth 60 sine 220-880 sine 330 tremolo 3 40 vol 0.4
 lame --quiet -V 2 "$WORK/song.wav" "$FIXTURES/song.mp3"
 rm -f "$WORK/song.wav"
+mpg123 -q -s "$FIXTURES/song.mp3" >"$WORK/song.raw"
+# The cue for the buttons: a tone after CUE_SILENCE_MS of silence, so that
+# Prev is heard as the sound falling silent.
+readonly CUE_SILENCE_MS=300
+sox -n -r 44100 -c 2 -b 16 "$WORK/tone.wav" synth 8 sine 440 vol 0.5 pad 0.$CUE_SILENCE_MS 0
+lame --quiet -V 2 "$WORK/tone.wav" "$FIXTURES/tone.mp3"
+rm -f "$WORK/tone.wav"
 
 start_x
 load_song() { file_row_click 0 2; }
+load_cue() { file_row_click 1 2; }
 
 # other_player_cpu COMMAND...: CPU in ms over 20 s of playing, after 1 s to start.
 other_player_cpu() {
@@ -72,12 +155,95 @@ other_player_cpu() {
     echo "$cpu"
 }
 
+FAILED=""
+# judge ROUND PLAYER LIMIT: the round's lines, from the figures of
+# window_while_playing for the player and for the limit ("DECODE_MS PACAT_MS
+# SERVER_MS SERVER_RUNS DRY_MS").
+judge() {
+    local ours server runs dry decode pacat limit_server limit_runs limit_dry
+    read -r ours server runs dry <<<"$2"
+    read -r decode pacat limit_server limit_runs limit_dry <<<"$3"
+    echo "round $1"
+    echo "player: $ours ms, server $server ms, $runs server wakeups;" \
+        "limit: decode $decode ms + pacat $pacat ms, server $limit_server ms, $limit_runs server wakeups"
+    report play_and_server_cpu_20s $((ours + server)) ms $((decode + pacat + limit_server))
+    report server_wakeups_20s "$runs" wakeups $((MOST_WAKEUPS_OVER_MINIMAL * limit_runs))
+    report dry_ms_20s "$dry" ms 0
+    if [ "$runs" -gt $((MOST_WAKEUPS_OVER_MINIMAL * limit_runs)) ]; then
+        FAILED="$FAILED $(server_name) round $1: the server spun ($runs wakeups, pacat's $limit_runs);"
+    fi
+    [ "$dry" -eq 0 ] || FAILED="$FAILED $(server_name) round $1: the player's stream ran dry for $dry ms;"
+    [ "$limit_dry" -eq 0 ] || FAILED="$FAILED $(server_name) round $1: pacat's stream ran dry for $limit_dry ms;"
+}
+
+# player_round: the player plays the song from where it is: its figures.
+player_round() {
+    press_button $BTN_PLAY
+    wait_for 3 "a live stream" streams_are "live "
+    window_while_playing "$APP_PID"
+    press_button $BTN_STOP
+    wait_for 3 "no stream" streams_are ""
+}
+
+# limit_round: the paced decode and pacat play the same sound: their figures.
+limit_round() {
+    "$tools/paced_decode" "$FIXTURES/song.mp3" 2>>"$WORK/limit.log" &
+    local decoder=$!
+    pacat --raw --format=s16le --rate=44100 --channels=2 --device=speakers --latency-msec=2000 \
+        --process-time-msec=500 <"$WORK/song.raw" 2>>"$WORK/limit.log" &
+    local client=$!
+    wait_for 3 "pacat's live stream" streams_are "live "
+    local figures
+    figures=$(window_while_playing "$decoder" "$client")
+    kill "$decoder" "$client" 2>/dev/null || true
+    wait "$decoder" "$client" 2>/dev/null || true
+    wait_for 3 "no stream" streams_are ""
+    echo "$figures"
+}
+
+# heard_round: the cue played, paused, played, taken back to its start and
+# stopped, each click while its sound plays: how late the sink followed each.
+heard_round() {
+    retry_until load_cue title_is "$PLAYER_WIN" "$FIXTURES\\tone.mp3"
+    start_recording
+    local played paused resumed back stopped spans
+    click_at played $BTN_PLAY
+    sleep 1.5
+    click_at paused $BTN_PAUSE
+    sleep 1
+    click_at resumed $BTN_PLAY
+    sleep 1.5
+    click_at back $BTN_PREV
+    sleep 1.5
+    click_at stopped $BTN_STOP
+    sleep 0.5
+    stop_recording
+    spans=$(heard_spans)
+    [ "$(grep -c . <<<"$spans")" -eq 3 ] || fail "the cue heard as $(tr '\n' ';' <<<"$spans"), not in 3 stretches"
+    local start1 end1 start2 end2 start3 end3
+    { read -r start1 end1 _; read -r start2 end2 _; read -r start3 end3 _; } <<<"$spans"
+    report heard_ms_play $((start1 - CUE_SILENCE_MS - played)) ms 100
+    report heard_ms_pause $((end1 - paused)) ms 100
+    report heard_ms_play_after_pause $((start2 - resumed)) ms 100
+    report heard_ms_prev $((end2 - back)) ms 100
+    report heard_ms_stop $((end3 - stopped)) ms 100
+    retry_until load_song title_is "$PLAYER_WIN" "$FIXTURES\\song.mp3"
+}
+
 # measure_on_server: the figures on the server SOUND_SERVER names, started here and stopped after.
 measure_on_server() {
     start_sound_server
     start_player_on_server
     measure_player
     retry_until load_song title_is "$PLAYER_WIN" "$FIXTURES\\song.mp3"
+    echo "server: $(server_name)"
+    local round played limit
+    for round in $(seq "$rounds"); do
+        played=$(player_round)
+        limit=$(limit_round)
+        judge "$round" "$played" "$limit"
+        heard_round
+    done
 
     press_button $BTN_PLAY
     wait_for 3 "a live stream" streams_are "live "
@@ -98,7 +264,6 @@ measure_on_server() {
     close_player
 
     mpg123_cpu=$(other_player_cpu mpg123 -q -o pulse "$FIXTURES/song.mp3")
-    echo "server: $(server_name)"
     echo "play_cpu_20s: $ours ms (mpg123: $mpg123_cpu ms)"
     report play_cpu_vs_mpg123 "$(awk -v a="$ours" -v b="$mpg123_cpu" 'BEGIN { print a / b }')" x 0.3333
     if command -v audacious >/dev/null; then
@@ -124,3 +289,7 @@ for SOUND_SERVER in $servers; do
     fi
     measure_on_server
 done
+if [ -n "$FAILED" ]; then
+    echo "FAILED:$FAILED"
+    exit 1
+fi

@@ -8,14 +8,14 @@
 namespace mci {
 namespace {
 
-// A second decoded ahead: more than the sound server holds (so its large
-// requests are met at once), enough to ride out a busy machine, and little
+// As much decoded ahead as the sound server holds (so its first request, for
+// all of it, is met at once), enough to ride out a busy machine, and little
 // enough that a seek or a new file costs nothing to refill.
-constexpr double kRingSeconds = 1.0;
+constexpr double kRingSeconds = 2.0;
 // Frames decoded between looks at the commands.
 constexpr std::size_t kDecodeChunkFrames = 4096;
 // Outputs tell of a lost device only when asked: while one plays, it is asked this often.
-constexpr auto kLookAtOutput = std::chrono::milliseconds(250);
+constexpr auto kLookAtOutput = std::chrono::milliseconds(1000);
 // While the last frames are being heard, the thread sleeps until they should
 // have been (or the output says they have), but never for less than this, so
 // the end is not polled for.

@@ -237,6 +237,17 @@ stream_change_ms() {
         "$STREAM_CHANGES"
 }
 
+# click_at VAR BUTTON: presses BUTTON and keeps in VAR the moment the mouse
+# button went down (the pointer is moved there first).
+click_at() {
+    local ox oy
+    read -r ox oy < <(client_origin "$PLAYER_WIN")
+    x xdotool mousemove $((ox + BAR_X + BAR_WIDTH * (2 * $2 + 1) / 10)) $((oy + BAR_Y + BAR_HEIGHT / 2))
+    local us=${EPOCHREALTIME/./}
+    printf -v "$1" '%s' $((us / 1000))
+    x xdotool click 1
+}
+
 # start_player_on_server [ARGS...]: the real executable with the private
 # server as its sound server; no SDL driver is forced.
 start_player_on_server() {

@@ -20,17 +20,6 @@ measure_player
 load_tone
 expect_eq "streams with a file loaded and nothing played" "" "$(player_streams | tr '\n' ' ')"
 
-# click_at VAR BUTTON: presses BUTTON and keeps in VAR the moment the mouse
-# button went down (the pointer is moved there first).
-click_at() {
-    local ox oy
-    read -r ox oy < <(client_origin "$PLAYER_WIN")
-    x xdotool mousemove $((ox + BAR_X + BAR_WIDTH * (2 * $2 + 1) / 10)) $((oy + BAR_Y + BAR_HEIGHT / 2))
-    local us=${EPOCHREALTIME/./}
-    printf -v "$1" '%s' $((us / 1000))
-    x xdotool click 1
-}
-
 click_at played $BTN_PLAY
 sleep 0.6
 # The server lists the stream by the names the start-up gave, which the

@@ -86,7 +86,8 @@ TEST_F(WhilePlaying, AFileCutShortIsReportedWhenPlaybackReachesTheCut)
         for (bool wave : {false, true}) {
             SCOPED_TRACE(std::string(change.what) + (wave ? ", WAV" : ", MP3"));
             reports_.clear();
-            fs::path song = StartPlaying(4, wave);
+            // Half of it lies beyond what the player decodes ahead.
+            fs::path song = StartPlaying(6, wave);
             change.apply(song);
 
             ASSERT_TRUE(SpinUntil([&] { return !reports_.empty(); }, 8s)) << "playback ended without a word";

@@ -19,10 +19,15 @@ using Clock = std::chrono::steady_clock;
 using SampleLayout = pa_sample_spec;
 
 // What the server holds for us: long enough that its requests come rarely and
-// in large blocks; Halt corks and empties it, so its length delays nothing.
-constexpr auto kTargetBuffer = 1000ms;
-// The smallest request: a quarter of the buffer, so the stream wakes us four times a second.
-constexpr auto kSmallestRequest = kTargetBuffer / 4;
+// in large blocks and that it may play half a second ahead; Halt corks and
+// empties it, so its length delays nothing.
+constexpr auto kTargetBuffer = 2000ms;
+// The smallest request: three eighths of the buffer, so the stream wakes us
+// about once a second, and PulseAudio's sink plays ahead by the buffer less
+// two requests, half a second. Half the buffer or more leaves it no room to
+// play ahead (it spins, and PipeWire's stream runs dry); a second ahead lost
+// a new stream's short first sound at a null sink's monitor.
+constexpr auto kSmallestRequest = kTargetBuffer * 3 / 8;
 // The server starts playing once it holds this much, so sound follows Start at once.
 constexpr auto kStartBuffer = kSmallestRequest;
 // How often a playing stream asks the server for its timing.
