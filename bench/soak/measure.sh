@@ -13,6 +13,9 @@ readonly STOPPED_CPU_LIMIT=0.5     # % of one core while stopped and left alone
 readonly WARMUP_MINUTES=2          # caches fill, libraries load: not growth
 # Least-squares slopes over the minutes after the warm-up, per minute.
 readonly RSS_SLOPE_LIMIT_KIB=256 FD_SLOPE_LIMIT=0.25 THREAD_SLOPE_LIMIT=0.1
+# ... and only once the high-water mark has risen by more than a worker or a
+# stream alive at one minute's reading holds (a thread, two descriptors).
+readonly RSS_RISE_LIMIT_KIB=2048 FD_RISE_LIMIT=2 THREAD_RISE_LIMIT=1
 
 REPORTS=0 WRONG_REPORTS=0 LONGEST_ANSWER_MS=0 PROBE_NO=0
 MINUTE_STEPS=0 MINUTE_FAULTS=0 MINUTE_REPORTS=0 MINUTE_ANSWER_MS=0
@@ -172,18 +175,29 @@ slope() {
         END {if (n >= 3) printf "%.3f", (n * xy - x * y) / (n * xx - x * x)}' "$SAMPLES"
 }
 
+# rise COLUMN: how far the running maximum of a column rose after the warm-up.
+rise() {
+    awk -v c="$1" -v w="$WARMUP_MINUTES" '$c > top {top = $c} $1 == w {from = top} END {print top - from}' "$SAMPLES"
+}
+
+# grows WHAT COLUMN SLOPE_LIMIT RISE_LIMIT UNIT: logs and succeeds where the column grows past both limits.
+grows() {
+    local slope rise
+    slope=$(slope "$2") rise=$(rise "$2")
+    log "$1: $slope${5:+ $5} a minute (limit $3), risen by $rise${5:+ $5} after minute $WARMUP_MINUTES (limit $4)"
+    over "$slope" "$3" && over "$rise" "$4" && log "FAIL: $1 grow(s) $slope${5:+ $5} a minute"
+}
+
 # Memory, descriptors and threads must not grow minute on minute.
 judge_growth() {
-    local rss fds threads verdict=0
-    rss=$(slope 2) fds=$(slope 3) threads=$(slope 4)
-    if [ -z "$rss" ]; then
+    if [ -z "$(slope 2)" ]; then
         log "growth: fewer than 3 minutes after the ${WARMUP_MINUTES}-minute warm-up; not judged"
         return 0
     fi
-    log "growth per minute after minute $WARMUP_MINUTES: RSS $rss KiB (limit $RSS_SLOPE_LIMIT_KIB), descriptors $fds (limit $FD_SLOPE_LIMIT), threads $threads (limit $THREAD_SLOPE_LIMIT)"
-    over "$rss" "$RSS_SLOPE_LIMIT_KIB" && log "FAIL: resident memory grows $rss KiB a minute" && verdict=1
-    over "$fds" "$FD_SLOPE_LIMIT" && log "FAIL: open descriptors grow $fds a minute" && verdict=1
-    over "$threads" "$THREAD_SLOPE_LIMIT" && log "FAIL: threads grow $threads a minute" && verdict=1
+    local verdict=0
+    grows "resident memory" 2 "$RSS_SLOPE_LIMIT_KIB" "$RSS_RISE_LIMIT_KIB" KiB && verdict=1
+    grows "open descriptors" 3 "$FD_SLOPE_LIMIT" "$FD_RISE_LIMIT" "" && verdict=1
+    grows threads 4 "$THREAD_SLOPE_LIMIT" "$THREAD_RISE_LIMIT" "" && verdict=1
     [ "$verdict" -eq 0 ] || fail "memory, descriptors or threads grow minute on minute"
 }
 over() { awk -v v="$1" -v l="$2" 'BEGIN {exit !(v > l)}'; }
