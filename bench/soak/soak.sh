@@ -103,5 +103,5 @@ if planted exit; then
     expect_eq "exit status at the end" 0 "$EXIT_STATUS"
 fi
 close_player
-log "summary: $STEP_NO steps, $FAULTS faults, $REPORTS reports ($WRONG_REPORTS naming another file), longest answer $LONGEST_ANSWER_MS ms (limit $ANSWER_LIMIT_MS)"
+log "summary: $STEP_NO steps, $FAULTS faults, $REPORTS reports ($WRONG_REPORTS naming another file), longest answer $LONGEST_ANSWER_MS ms (limit $ANSWER_LIMIT_MS), $EMPTY_LISTINGS folder(s) listed empty"
 log "passed"
