@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the layout of the sources (scripts/check-format.sh),
 # then builds and tests four ways, and the Debian package:
-#   build/       the normal build: every test;
+#   build/       the normal build: every test, among them a 3-minute soak of the
+#                player on each sound server beside the rest (bench/soak/);
 #   build-deb/   the Debian package (scripts/package.sh), judged by lintian,
 #                appstreamcli and desktop-file-validate, then installed with
 #                apt, run under X11 and Wayland, and purged;

@@ -152,6 +152,10 @@ std::vector<Case> Cases()
              return ts::WriteBytes(d.path(), "broken.ogg", bytes).string();
          },
          Fails{Kind::Damaged, "this Ogg file cannot be played"}},
+        // libvorbisfile itself refuses it, as oggdec does (and keeps 8 bytes of its own: lsan.supp).
+        {"OggVorbisChainedToAStreamCutAfterItsFirstPage",
+         [](auto& d) { return ts::MakeOggChainedToACutStream(Ogg(d), d.path(), "chained.ogg").string(); },
+         Fails{Kind::Damaged, "this Ogg file cannot be played"}},
         {"MissingFile", [](auto& d) { return (d / "nowhere.mp3").string(); },
          Fails{Kind::FileMissing, "does not exist"}},
         {"MissingFolder", [](auto& d) { return (d / "gone" / "a.mp3").string(); },

@@ -70,6 +70,18 @@ std::size_t OggFirstAudioPage(const std::vector<std::uint8_t>& bytes)
     throw std::runtime_error("no Ogg page carries audio");
 }
 
+// The CRC of an Ogg page: polynomial 0x04c11db7, unreflected, over the page with its CRC field zero.
+std::uint32_t OggPageCrc(const std::uint8_t* page, std::size_t size)
+{
+    std::uint32_t crc = 0;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= static_cast<std::uint32_t>(i >= 22 && i < 26 ? 0 : page[i]) << 24;
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 0x80000000u) ? (crc << 1) ^ 0x04c11db7u : crc << 1;
+    }
+    return crc;
+}
+
 } // namespace
 
 fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const std::string& name)
@@ -120,6 +132,22 @@ fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std
 {
     auto bytes = ReadBytes(ogg);
     bytes.resize(OggFirstAudioPage(bytes));
+    return WriteBytes(dir, name, bytes);
+}
+
+fs::path MakeOggChainedToACutStream(const fs::path& ogg, const fs::path& dir, const std::string& name)
+{
+    auto bytes = ReadBytes(ogg);
+    const std::size_t segments = bytes.at(26);
+    std::size_t size = 27 + segments;
+    for (std::size_t i = 0; i < segments; ++i)
+        size += bytes.at(27 + i);
+    std::vector<std::uint8_t> page(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+    page[14] ^= 1; // another serial number: a stream of its own
+    const std::uint32_t crc = OggPageCrc(page.data(), page.size());
+    for (int i = 0; i < 4; ++i)
+        page[22 + static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(crc >> (8 * i));
+    bytes.insert(bytes.end(), page.begin(), page.end());
     return WriteBytes(dir, name, bytes);
 }
 

@@ -61,6 +61,9 @@ fs::path MakeFlacWithoutFrames(const fs::path& flac, const fs::path& dir, const 
 // writing to a pipe leaves it: nothing tells the length but the frames.
 fs::path MakeFlacWithoutLength(const fs::path& flac, const fs::path& dir, const std::string& name);
 fs::path MakeOggWithoutAudio(const fs::path& ogg, const fs::path& dir, const std::string& name);
+// A copy of an Ogg Vorbis file followed by the first page of a second stream
+// (its identification header), cut there: as a chained file cut short leaves it.
+fs::path MakeOggChainedToACutStream(const fs::path& ogg, const fs::path& dir, const std::string& name);
 // Copies of a FLAC as streams are found cut from longer ones or rewritten:
 // its frames alone (no marker, no metadata); without STREAMINFO, its other
 // metadata blocks kept; and cut a few frames into its audio.
