@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Fails on any include that crosses a layer: Qt belongs to vcl/, the decoders
 # and sound outputs to mci/, app/ sees only the component library's public
-# headers, and the build-time tools see no part of the player. Inside vcl/ the
+# headers, and the build-time tools see no part of the player but the
+# form-stream codecs they share with it (vcl/stream/). Inside vcl/ the
 # arrows point down: the forms name no control (the start-up hands them the
 # table of classes), and the media player control knows nothing of the bus
 # link the start-up attaches to it. In mci/, the probes only look at bytes:
@@ -19,22 +20,35 @@ media='<SDL[^>]*>|<mpg123\.h>|<fmt123\.h>|<sndfile[^>]*>|<pulse/|<FLAC(\+\+)?/|<
 product='app vcl mci tools syserror fuzz'
 
 found=0
-# Prints every line of the given folders that includes what matches, under the rule it breaks.
-forbid() {
-    local rule=$1 pattern=$2
-    shift 2
+include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
+
+# Prints every line of the given folders that includes what matches, but not
+# what `allowed` matches (empty: nothing is), under the rule it breaks.
+forbid_except() {
+    local rule=$1 pattern=$2 allowed=$3
+    shift 3
     local hits
-    hits=$(grep -rnE --include='*.h' --include='*.cpp' "^[[:space:]]*#[[:space:]]*include[[:space:]]*($pattern)" "$@")
+    hits=$(grep -rnE --include='*.h' --include='*.cpp' "$include($pattern)" "$@")
+    if [[ -n $allowed ]]; then
+        hits=$(grep -vE ":[0-9]+:${include#^}($allowed)" <<<"$hits")
+    fi
     if [[ -n $hits ]]; then
         printf '%s:\n%s\n' "$rule" "$hits"
         found=1
     fi
 }
 
+forbid() {
+    local rule=$1 pattern=$2
+    shift 2
+    forbid_except "$rule" "$pattern" '' "$@"
+}
+
 forbid "Qt outside vcl/" "$qt" $(printf '%s\n' $product | grep -vx vcl)
 forbid "a decoder or sound output outside mci/" "$media" $(printf '%s\n' $product | grep -vx mci)
 forbid "the media control interface inside app/" '"mci/' app
 forbid "the media control interface inside tools/" '"mci/' tools
+forbid_except "the component library inside tools/, but for its form-stream codecs" '"vcl/' '"vcl/stream/' tools
 forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
 forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|platform)/' vcl/forms
 forbid "the bus link inside vcl/mplayer/" '"vcl/mpris/' vcl/mplayer

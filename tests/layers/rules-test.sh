@@ -29,6 +29,9 @@ cases=(
     'vcl/mpris/MprisLink.cpp|"vcl/mplayer/TMediaPlayer.h"|'
     'mci/probe/FlacProbe.cpp|"mci/decoders/flac/FlacStream.h"|a decoder inside mci/probe/'
     'mci/decoders/OpenMedia.cpp|"mci/probe/ProbedFile.h"|'
+    'tools/formconv/FormConv.cpp|"vcl/forms/FormLoader.h"|the component library inside tools/, but for its form-stream codecs'
+    'tools/formconv/FormConv.cpp|"vcl/system/AnsiString.h"|the component library inside tools/, but for its form-stream codecs'
+    'tools/formconv/FormConv.cpp|"vcl/stream/FormStream.h"|'
 )
 
 failures=0
