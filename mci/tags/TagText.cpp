@@ -1,5 +1,6 @@
 #include "mci/tags/TagText.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace mci {
@@ -131,6 +132,13 @@ std::string ReplacingInvalidUtf8(std::string_view bytes)
         }
     }
     return utf8;
+}
+
+bool IsTagKey(std::string_view key, std::string_view name)
+{
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    return key.size() == name.size() &&
+           std::equal(key.begin(), key.end(), name.begin(), [&](char a, char b) { return lower(a) == lower(b); });
 }
 
 int TrackNumber(std::string_view text)

@@ -24,6 +24,8 @@ std::string Utf8OrLatin1TagText(std::string_view text);
 std::string Utf16TagText(std::span<const std::uint8_t> bytes, bool big_endian);
 // `bytes` as UTF-8, each byte that is not part of valid UTF-8 replaced by U+FFFD.
 std::string ReplacingInvalidUtf8(std::string_view bytes);
+// Whether a tag's field name is `name`, whatever the case of its ASCII letters.
+bool IsTagKey(std::string_view key, std::string_view name);
 // A track number as tags write it ("7", "07", "7/12"); 0 for anything else.
 int TrackNumber(std::string_view text);
 

@@ -43,13 +43,6 @@ std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes)
     return static_cast<std::uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16) | std::uint32_t{bytes[3]} << 24;
 }
 
-bool SameKey(std::string_view key, std::string_view name)
-{
-    return key.size() == name.size() && std::equal(key.begin(), key.end(), name.begin(), [](char a, char b) {
-               return (a >= 'A' && a <= 'Z' ? a - 'A' + 'a' : a) == b;
-           });
-}
-
 // APEv2 values are UTF-8, several of them NUL apart.
 std::vector<std::string> ApeValues(std::span<const std::uint8_t> value)
 {
@@ -69,13 +62,13 @@ void TakeApeItem(Tags& tags, std::string_view key, std::vector<std::string> valu
 {
     if (values.empty())
         return;
-    if (SameKey(key, "title"))
+    if (IsTagKey(key, "title"))
         tags.title = values.front();
-    else if (SameKey(key, "artist"))
+    else if (IsTagKey(key, "artist"))
         tags.artists = std::move(values);
-    else if (SameKey(key, "album"))
+    else if (IsTagKey(key, "album"))
         tags.album = values.front();
-    else if (SameKey(key, "track"))
+    else if (IsTagKey(key, "track"))
         tags.track = TrackNumber(values.front());
 }
 

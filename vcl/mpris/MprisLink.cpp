@@ -12,7 +12,6 @@
 #include <QCoreApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
-#include <QDBusObjectPath>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QEvent>
@@ -156,10 +155,7 @@ void MprisLink::Later(std::function<void()> command) noexcept
 
 MprisState MprisLink::State() const { return StateOf(player_, track_); }
 
-QString MprisLink::TrackId() const
-{
-    return State().metadata.value(QStringLiteral("mpris:trackid")).value<QDBusObjectPath>().path();
-}
+QString MprisLink::TrackId() const { return TrackPath(track_); }
 
 void MprisLink::Publish()
 {

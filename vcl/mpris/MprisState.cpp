@@ -35,12 +35,6 @@ TButtonSet Offered(const TMediaPlayer& player)
     return offered;
 }
 
-// Under the program's own root, so that no other player's ids can be taken for ours.
-QString TrackPath(unsigned track)
-{
-    return QStringLiteral("/%1/track/%2").arg(ToQString(AnsiString(Program().busName))).arg(track);
-}
-
 // The tags' fields where they give them; the file's name stands for a title they lack.
 void AddTags(QVariantMap& metadata, const TMPTrackTags& tags, const std::string& path)
 {
@@ -73,6 +67,12 @@ QVariantMap MetadataOf(const TMediaPlayer& player, unsigned track)
 }
 
 } // namespace
+
+// Under the program's own root, so that no other player's ids can be taken for ours.
+QString TrackPath(unsigned track)
+{
+    return QStringLiteral("/%1/track/%2").arg(ToQString(AnsiString(Program().busName))).arg(track);
+}
 
 MprisState StateOf(const TMediaPlayer& player, unsigned track)
 {

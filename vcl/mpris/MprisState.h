@@ -23,6 +23,8 @@ struct MprisState {
     friend bool operator==(const MprisState&, const MprisState&) = default;
 };
 
+// The object path that is the id of the track numbered `track`.
+QString TrackPath(unsigned track);
 // `track` numbers the opens, for the track's id.
 MprisState StateOf(const TMediaPlayer& player, unsigned track);
 // The Player interface's properties that differ from `before` to `after`, by name.
