@@ -50,7 +50,7 @@ forbid "the media control interface inside app/" '"mci/' app
 forbid "the media control interface inside tools/" '"mci/' tools
 forbid_except "the component library inside tools/, but for its form-stream codecs" '"vcl/' '"vcl/stream/' tools
 forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
-forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|platform)/' vcl/forms
+forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|startup)/' vcl/forms
 forbid "the bus link inside vcl/mplayer/" '"vcl/mpris/' vcl/mplayer
 forbid "a decoder inside mci/probe/" '"mci/decoders/' mci/probe
 

@@ -1,7 +1,7 @@
 #include "vcl/filectrl/DirectoryLister.h"
 
 #include "vcl/filectrl/EntrySort.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/internal/GuiPost.h"
 
 #include <QObject>

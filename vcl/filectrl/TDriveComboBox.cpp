@@ -5,7 +5,7 @@
 #include "vcl/filectrl/internal/DriveBox.h"
 #include "vcl/filectrl/PathNames.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 

@@ -4,7 +4,7 @@
 #include "vcl/filectrl/internal/EntryModel.h"
 #include "vcl/filectrl/internal/EntryView.h"
 #include "vcl/filectrl/PathNames.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/stdctrls/TEdit.h"
 
 namespace {

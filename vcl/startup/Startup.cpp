@@ -5,13 +5,13 @@
 
 #include "mci/SoundServerNames.h"
 #include "vcl/forms/TApplication.h"
-#include "vcl/platform/EndingSignals.h"
-#include "vcl/platform/EntryPoint.h"
-#include "vcl/platform/ExtensionButtonStyle.h"
-#include "vcl/platform/FontWarmUp.h"
-#include "vcl/platform/NoBusAutolaunch.h"
-#include "vcl/platform/ProgramClasses.h"
-#include "vcl/platform/SeatlessWayland.h"
+#include "vcl/startup/EndingSignals.h"
+#include "vcl/startup/EntryPoint.h"
+#include "vcl/startup/ExtensionButtonStyle.h"
+#include "vcl/startup/FontWarmUp.h"
+#include "vcl/startup/NoBusAutolaunch.h"
+#include "vcl/startup/ProgramClasses.h"
+#include "vcl/startup/SeatlessWayland.h"
 #include "vcl/system/ProgramIdentity.h"
 
 #include <QApplication>

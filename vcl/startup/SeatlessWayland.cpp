@@ -1,4 +1,4 @@
-#include "vcl/platform/SeatlessWayland.h"
+#include "vcl/startup/SeatlessWayland.h"
 
 #include <QByteArray>
 #include <QtGlobal>

@@ -1,4 +1,4 @@
-#include "vcl/platform/EndingSignals.h"
+#include "vcl/startup/EndingSignals.h"
 
 #include "vcl/forms/TApplication.h"
 

@@ -1,4 +1,4 @@
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/ProgramClasses.h"
 
 #include "vcl/dialogs/TOpenDialog.h"
 #include "vcl/filectrl/TDirectoryListBox.h"

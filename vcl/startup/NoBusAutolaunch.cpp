@@ -1,4 +1,4 @@
-#include "vcl/platform/NoBusAutolaunch.h"
+#include "vcl/startup/NoBusAutolaunch.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

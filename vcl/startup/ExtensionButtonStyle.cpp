@@ -1,4 +1,4 @@
-#include "vcl/platform/ExtensionButtonStyle.h"
+#include "vcl/startup/ExtensionButtonStyle.h"
 
 #include <QApplication>
 #include <QIcon>

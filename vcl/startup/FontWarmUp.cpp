@@ -1,4 +1,4 @@
-#include "vcl/platform/FontWarmUp.h"
+#include "vcl/startup/FontWarmUp.h"
 
 #include "vcl/graphics/TFont.h"
 #include "vcl/graphics/internal/HanFallback.h"
