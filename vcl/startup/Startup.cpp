@@ -45,7 +45,7 @@ int main()
 {
     vcl::NoBusAutolaunch();
     vcl::SetProgramIdentity(kProgram);
-    mci::ShowToSoundServerAs({kName, kCommand});
+    mci::NameSoundServerClients({kName, kCommand});
     qInstallMessageHandler(ReportFatal);
     vcl::AvoidSeatlessTextInput();
     vcl::EndingSignals endings;
