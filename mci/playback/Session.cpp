@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "mci/Error.h"
-#include "mci/ThreadName.h"
+#include "threadname/ThreadName.h"
 #include "mci/playback/Milliseconds.h"
 
 namespace mci {

@@ -17,7 +17,7 @@ cd "$root" || exit 2
 
 qt='<Q[A-Za-z0-9_]*(\.h)?>|<Qt[A-Za-z]+/'
 media='<SDL[^>]*>|<mpg123\.h>|<fmt123\.h>|<sndfile[^>]*>|<pulse/|<FLAC(\+\+)?/|<vorbis/|<ogg/'
-product='app vcl mci tools syserror fuzz'
+product='app vcl mci tools syserror threadname fuzz'
 
 found=0
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'

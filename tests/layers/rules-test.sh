@@ -13,6 +13,7 @@ trap 'rm -rf "$tree"' EXIT
 cases=(
     'app/Unit1.cpp|<QWidget>|Qt outside vcl/'
     'mci/Player.cpp|<QString>|Qt outside vcl/'
+    'threadname/ThreadName.cpp|<QThread>|Qt outside vcl/'
     'vcl/forms/TApplication.cpp|<QApplication>|'
     'vcl/mplayer/TMediaPlayer.cpp|<SDL2/SDL.h>|a decoder or sound output outside mci/'
     'mci/outputs/sdl/SdlOutput.cpp|<SDL2/SDL.h>|'
@@ -42,7 +43,7 @@ fail() {
 
 fresh_tree() {
     rm -rf "${tree:?}"/*
-    mkdir -p "$tree"/{app,vcl,mci,tools,fuzz}
+    mkdir -p "$tree"/{app,vcl,mci,tools,syserror,threadname,fuzz}
 }
 
 fresh_tree

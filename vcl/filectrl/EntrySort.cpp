@@ -1,6 +1,7 @@
 #include "vcl/filectrl/EntrySort.h"
 
 #include "vcl/classes/AsciiCase.h"
+#include "threadname/ThreadName.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -46,7 +47,10 @@ void SortInParts(std::vector<SortKey>& keys, const Before& before)
     {
         std::vector<std::jthread> sorters;
         for (std::size_t part = 1; part < parts; ++part)
-            sorters.emplace_back([&, part] { std::sort(bound(part), bound(part + 1), before); });
+            sorters.emplace_back([&, part] {
+                NameThisThread("vcl-sorter");
+                std::sort(bound(part), bound(part + 1), before);
+            });
         std::sort(bound(0), bound(1), before);
     }
     for (std::size_t width = 1; width < parts; width *= 2)

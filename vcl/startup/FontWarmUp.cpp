@@ -2,6 +2,7 @@
 
 #include "vcl/graphics/TFont.h"
 #include "vcl/graphics/internal/HanFallback.h"
+#include "threadname/ThreadName.h"
 
 #include <QApplication>
 #include <QFont>
@@ -43,6 +44,7 @@ std::string HanFamily()
 
 FontWarmUp::FontWarmUp()
     : worker_([this] {
+          NameThisThread("vcl-fonts");
           if (!FcInit())
               return; // Qt meets the same failure and falls back on its own
           hanFamily_ = HanFamily();
