@@ -1,6 +1,6 @@
 #include "vcl/filectrl/DirectoryLister.h"
 
-#include "vcl/filectrl/EntrySort.h"
+#include "vcl/filectrl/filesystem/EntrySort.h"
 #include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/internal/GuiPost.h"
 #include "threadname/ThreadName.h"

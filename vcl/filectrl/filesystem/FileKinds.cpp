@@ -1,13 +1,6 @@
-#include "vcl/filectrl/FileKinds.h"
+#include "vcl/filectrl/filesystem/FileKinds.h"
 
 namespace vcl {
-
-const SetTable& FileTypeElements()
-{
-    static const SetTable elements(
-        "file type", {"ftReadOnly", "ftHidden", "ftSystem", "ftVolumeID", "ftDirectory", "ftArchive", "ftNormal"});
-    return elements;
-}
 
 bool ListingRule::AdmitsName(std::string_view name) const
 {

@@ -1,7 +1,7 @@
 // The drive list from a mount table: real file systems in, the kernel's own
 // and the system's run-time mounts out, labels attached, escapes undone.
 
-#include "vcl/filectrl/MountTable.h"
+#include "vcl/filectrl/filesystem/MountTable.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 
 #include "syserror/SystemError.h"
 #include "vcl/classes/AsciiCase.h"

@@ -1,4 +1,4 @@
-#include "vcl/filectrl/EntrySort.h"
+#include "vcl/filectrl/filesystem/EntrySort.h"
 
 #include "vcl/classes/AsciiCase.h"
 #include "threadname/ThreadName.h"

@@ -1,4 +1,4 @@
-#include "vcl/filectrl/FileMask.h"
+#include "vcl/filectrl/filesystem/FileMask.h"
 
 #include "vcl/classes/AsciiCase.h"
 

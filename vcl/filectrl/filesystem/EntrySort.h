@@ -3,7 +3,7 @@
 // without regard to ASCII case, ties broken by the exact bytes so the order
 // never depends on the disk.
 
-#include "vcl/filectrl/DirectoryReader.h"
+#include "vcl/filectrl/filesystem/DirectoryReader.h"
 
 #include <cstdint>
 #include <vector>

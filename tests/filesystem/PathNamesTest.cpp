@@ -1,6 +1,6 @@
 // Paths kept by name: made absolute, "." and ".." resolved, split into levels.
 
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // comparison (integer heads, folded buffer) and the parallel parts must give
 // exactly what a straightforward comparison gives.
 
-#include "vcl/filectrl/EntrySort.h"
+#include "vcl/filectrl/filesystem/EntrySort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "vcl/filectrl/MountTable.h"
+#include "vcl/filectrl/filesystem/MountTable.h"
 
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 

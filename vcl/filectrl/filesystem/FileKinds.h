@@ -1,10 +1,9 @@
 #pragma once
 // The kinds of entry a file list may show (its FileType set), one bit each in
-// the order a form stream names them, and the rule that decides, from a
-// name and its kind, whether an entry is listed.
+// the order a form stream names them (TFileListBox's property table), and the
+// rule that decides, from a name and its kind, whether an entry is listed.
 
-#include "vcl/classes/IdentTable.h"
-#include "vcl/filectrl/FileMask.h"
+#include "vcl/filectrl/filesystem/FileMask.h"
 
 #include <string_view>
 
@@ -20,8 +19,6 @@ enum TFileAttr : unsigned {
 using TFileType = unsigned;
 
 namespace vcl {
-
-const SetTable& FileTypeElements();
 
 enum class EntryKind : unsigned char { Directory, File, Other };
 

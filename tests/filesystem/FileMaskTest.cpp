@@ -1,6 +1,6 @@
 // Which names a mask takes: case, extensions, several patterns, odd bytes.
 
-#include "vcl/filectrl/FileMask.h"
+#include "vcl/filectrl/filesystem/FileMask.h"
 
 #include <gtest/gtest.h>
 

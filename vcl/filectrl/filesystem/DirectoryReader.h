@@ -3,7 +3,7 @@
 // name that is not valid UTF-8 lists and opens like any other. Free of Qt: the
 // worker threads of the lists run it.
 
-#include "vcl/filectrl/FileKinds.h"
+#include "vcl/filectrl/filesystem/FileKinds.h"
 
 #include <atomic>
 #include <memory>
