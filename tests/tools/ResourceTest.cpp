@@ -1,9 +1,9 @@
 // Resources embedded by the build functions, found by name at run time, and
 // overridden for a while by a test.
 
-#include "Fixture.h"
 #include "StaticFormLibrary.h"
 
+#include "tests/stream/Fixture.h"
 #include "vcl/resources/Resources.h"
 #include "vcl/stream/FormStream.h"
 #include "vcl/system/Exception.h"

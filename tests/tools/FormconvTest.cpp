@@ -1,8 +1,8 @@
 // The converter as the build and people run it: a real process on real files.
 
-#include "Fixture.h"
 #include "ToolProcess.h"
 
+#include "tests/stream/Fixture.h"
 #include "tests/support/TempDir.h"
 #include "vcl/stream/FormStream.h"
 
