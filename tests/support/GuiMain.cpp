@@ -1,4 +1,5 @@
-// The form loader's tests build real components, so they run on Qt's offscreen platform.
+// The main of the test programs that need Qt and nothing more around their
+// tests (GuiTestMain.h).
 
 #include "tests/support/GuiTestMain.h"
 
