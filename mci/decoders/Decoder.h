@@ -4,13 +4,10 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <stop_token>
 #include <string>
-#include <string_view>
 
 #include "mci/Error.h"
-#include "mci/Messages.h"
 #include "mci/Output.h"
 #include "mci/tags/Tags.h"
 
