@@ -6,7 +6,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "vcl/forms/TApplication.h"
-#include "vcl/platform/EntryPoint.h"
+#include "vcl/startup/EntryPoint.h"
 
 int WinMain(HINSTANCE, HINSTANCE, LPSTR, int)
 {

@@ -1,9 +1,7 @@
 #pragma once
 
-#include <cstddef>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 
 namespace mci {
 
@@ -20,24 +18,19 @@ enum class ErrorKind {
     Other,              // anything else (read errors and the like)
 };
 
-// Every failure of the media control interface. The message says what is
-// wrong in words the user can act on (every text is in mci/Messages.h); one
-// about a file leads with the file's name, given once. Kind() lets the
-// caller react without parsing the text.
+// Every failure of the media control interface. The message is the bare
+// cause, in words the user can act on (every text is in mci/Messages.h): it
+// names no file, since the caller knows which file it asked about and puts
+// the name in front, once. Kind() lets the caller react without parsing the
+// text.
 class Error : public std::runtime_error {
 public:
-    // About no file: no sound output, nothing open, no file name given.
     Error(ErrorKind kind, const std::string& cause);
-    // About the file at path: the message is the file's name, then the cause.
-    Error(ErrorKind kind, const std::string& path, const std::string& cause);
 
     ErrorKind Kind() const noexcept { return kind_; }
-    // What is wrong, without the file's name in front.
-    std::string_view Cause() const noexcept { return what() + cause_at_; }
 
 private:
     ErrorKind kind_;
-    std::size_t cause_at_ = 0;
 };
 
 } // namespace mci

@@ -9,7 +9,7 @@ namespace mci {
 enum class Event {
     EndOfMedia,    // played to the end; the player is Stopped at the end; no message
     DecodeFailed,  // the file could not be decoded further; the player is Stopped;
-                   // the message is the decoder's, about the file, and leads with it
+                   // the message is the decoder's, about the file, and names it not
     OutputLost,    // the audio device went away, or its server stopped answering;
                    // the player is Stopped; the message is about the device and names no file
     NoOutput,      // Play found no audio output to open; the player is Stopped;

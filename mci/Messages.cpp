@@ -4,8 +4,6 @@
 
 namespace mci::msg {
 
-std::string AboutFile(const std::string& path, const std::string& cause) { return path + ": " + cause; }
-
 std::string NoFileName() { return "No file name was given."; }
 
 std::string FileMissing() { return "the file does not exist (it may have been moved or deleted)."; }

@@ -3,11 +3,11 @@
 #include <string>
 #include <string_view>
 
-// Every text the media control interface puts in an Error, a DecodeError or
-// an event, in one place. Each function is named for the fault and takes the
-// facts (the decoder's or the sound system's own reason) and gives what is
-// wrong in words a user can act on. Those about a file name no file: Error and
-// DecodeError put the file's name in front (AboutFile), so it is said once.
+// Every text the media control interface puts in an Error or an event, in one
+// place. Each function is named for the fault and takes the facts (the
+// decoder's or the sound system's own reason) and gives what is wrong in words
+// a user can act on. Those about a file name no file: the control that asked
+// about the file puts its name in front, so it is said once.
 //
 // mci keeps its own table rather than handing bare facts up for the
 // component library to word: mci knows nothing above it, its messages are
@@ -16,9 +16,6 @@
 // text is only ever shown.
 
 namespace mci::msg {
-
-// What is wrong with the file at path, as the user reads it: "path: cause".
-std::string AboutFile(const std::string& path, const std::string& cause);
 
 // ---- Opening a file ----
 std::string NoFileName();

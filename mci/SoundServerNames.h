@@ -11,6 +11,6 @@ struct SoundServerNames {
 
 // Called once, on the main thread, before any other thread starts. The texts
 // must live for the rest of the run; until then the server is given empty names.
-void ShowToSoundServerAs(const SoundServerNames& names) noexcept;
+void NameSoundServerClients(const SoundServerNames& names) noexcept;
 
 } // namespace mci

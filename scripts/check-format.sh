@@ -18,7 +18,7 @@ if [[ ! -f .clang-format ]]; then
     exit 2
 fi
 
-folders=(app mci syserror tools vcl tests bench fuzz)
+folders=(app mci syserror threadname tools vcl tests bench fuzz)
 files=()
 while IFS= read -r -d '' file; do
     files+=("$file")

@@ -4,7 +4,7 @@
 //
 //   bin/filectrl_bench [entries]
 
-#include "vcl/filectrl/FileMask.h"
+#include "vcl/filectrl/filesystem/FileMask.h"
 #include "vcl/filectrl/TFileListBox.h"
 #include "vcl/forms/TApplication.h"
 #include "vcl/forms/TCustomForm.h"

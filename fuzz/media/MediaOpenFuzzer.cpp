@@ -1,7 +1,7 @@
 // libFuzzer target: any bytes, as a file the player is asked to open. First
 // the decoder the bytes choose is driven as the playback thread drives it,
 // then the player is driven as a user can drive it. Every file ends in audio
-// or in an mci::Error or DecodeError; a crash, a read past a buffer, a wait
+// or in an mci::Error (a DecodeError is one); a crash, a read past a buffer, a wait
 // that never ends or another exception is a fault.
 
 #include <sys/mman.h>
@@ -63,7 +63,6 @@ bool DriveTheDecoder(const std::string& path)
     try {
         fuzz::ExerciseDecoder(*media.decoder);
     } catch (const mci::Error&) {
-    } catch (const mci::DecodeError&) {
     }
     return true;
 }

@@ -4,31 +4,19 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <stop_token>
 #include <string>
-#include <string_view>
 
-#include "mci/Messages.h"
+#include "mci/Error.h"
 #include "mci/Output.h"
 #include "mci/tags/Tags.h"
 
 namespace mci {
 
-// A decoder that failed in the middle of a stream. The message is the file's
-// name, then the cause.
-class DecodeError : public std::runtime_error {
+// A decoder that failed in the middle of a stream: a damaged file found late.
+class DecodeError : public Error {
 public:
-    DecodeError(const std::string& path, const std::string& cause)
-        : std::runtime_error(msg::AboutFile(path, cause)), cause_at_(std::string_view(what()).size() - cause.size())
-    {
-    }
-
-    // What is wrong, without the file's name in front.
-    std::string_view Cause() const noexcept { return what() + cause_at_; }
-
-private:
-    std::size_t cause_at_;
+    explicit DecodeError(const std::string& cause) : Error(ErrorKind::Damaged, cause) {}
 };
 
 struct Length {

@@ -21,29 +21,28 @@ constexpr int kMostChannels = 32;
 [[noreturn]] void ThrowNotAudio(const ProbedFile& probed)
 {
     if (probed.file->Size() == 0) {
-        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::EmptyFile());
+        throw Error(ErrorKind::Damaged, msg::EmptyFile());
     }
     if (MagicAt(probed.head, 0, "OggS")) {
-        throw Error(ErrorKind::Damaged, probed.file->Path(),
-                    msg::SoundFileCannotOpen("Ogg", "no page of it begins a stream"));
+        throw Error(ErrorKind::Damaged, msg::SoundFileCannotOpen("Ogg", "no page of it begins a stream"));
     }
     if (probed.begin > 0) {
-        throw Error(ErrorKind::Damaged, probed.file->Path(), msg::TagWithoutAudio());
+        throw Error(ErrorKind::Damaged, msg::TagWithoutAudio());
     }
-    throw Error(ErrorKind::NotAudio, probed.file->Path(), msg::NotAudio());
+    throw Error(ErrorKind::NotAudio, msg::NotAudio());
 }
 
-void ExpectPlayableFormat(const Decoder& decoder, const std::string& path)
+void ExpectPlayableFormat(const Decoder& decoder)
 {
     const Format format = decoder.PcmFormat();
     if (format.rate > kMostRate || format.channels > kMostChannels) {
-        throw Error(ErrorKind::Damaged, path, msg::UnplayableFormat(format.rate, format.channels));
+        throw Error(ErrorKind::Damaged, msg::UnplayableFormat(format.rate, format.channels));
     }
 }
 
 // A header can promise audio the file does not hold: a first frame must decode
 // before the file counts as open, or Play would end at once and say nothing.
-void ExpectAudio(Decoder& decoder, const std::string& path, Container container)
+void ExpectAudio(Decoder& decoder, Container container)
 {
     std::vector<std::int16_t> first(1024 * static_cast<std::size_t>(std::max(1, decoder.PcmFormat().channels)));
     std::size_t got = 0;
@@ -53,12 +52,8 @@ void ExpectAudio(Decoder& decoder, const std::string& path, Container container)
         // Nothing decodable at all is said below, as for a file that simply ends.
     }
     if (got == 0)
-        throw Error(ErrorKind::Damaged, path, msg::SoundFileWithoutAudio(ContainerName(container)));
-    try {
-        decoder.Seek(0);
-    } catch (const DecodeError& error) {
-        throw Error(ErrorKind::Damaged, path, std::string(error.Cause()));
-    }
+        throw Error(ErrorKind::Damaged, msg::SoundFileWithoutAudio(ContainerName(container)));
+    decoder.Seek(0);
 }
 
 } // namespace
@@ -70,11 +65,11 @@ OpenedMedia OpenMedia(const std::string& path)
         if (!entry.claims(probed))
             continue;
         OpenedMedia media{entry.name, entry.open(probed), {}};
-        ExpectPlayableFormat(*media.decoder, path);
+        ExpectPlayableFormat(*media.decoder);
         // Only a container's header can promise what is not there: an MPEG
         // stream was found by frames that are.
         if (probed.container)
-            ExpectAudio(*media.decoder, path, *probed.container);
+            ExpectAudio(*media.decoder, *probed.container);
         media.tags = ReadFileTags(probed, *media.decoder);
         return media;
     }

@@ -12,15 +12,15 @@
 namespace mci {
 namespace {
 
-[[noreturn]] void ThrowOpenError(const std::string& path, int err)
+[[noreturn]] void ThrowOpenError(int err)
 {
     switch (err) {
     case ENOENT:
-    case ENOTDIR: throw Error(ErrorKind::FileMissing, path, msg::FileMissing());
+    case ENOTDIR: throw Error(ErrorKind::FileMissing, msg::FileMissing());
     case EACCES:
-    case EPERM: throw Error(ErrorKind::NoPermission, path, msg::NoPermission());
-    case EISDIR: throw Error(ErrorKind::IsDirectory, path, msg::IsDirectory());
-    default: throw Error(ErrorKind::Other, path, msg::CannotOpen(SystemErrorText(err)));
+    case EPERM: throw Error(ErrorKind::NoPermission, msg::NoPermission());
+    case EISDIR: throw Error(ErrorKind::IsDirectory, msg::IsDirectory());
+    default: throw Error(ErrorKind::Other, msg::CannotOpen(SystemErrorText(err)));
     }
 }
 
@@ -33,20 +33,20 @@ File File::OpenForReading(const std::string& path)
     // Non-blocking, so that a named pipe cannot hang the caller; such names are refused below.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        ThrowOpenError(path, errno);
+        ThrowOpenError(errno);
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         const int err = errno;
         ::close(fd);
-        ThrowOpenError(path, err);
+        ThrowOpenError(err);
     }
     if (S_ISDIR(st.st_mode)) {
         ::close(fd);
-        ThrowOpenError(path, EISDIR);
+        ThrowOpenError(EISDIR);
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(fd);
-        throw Error(ErrorKind::NotAudio, path, msg::NotRegularFile());
+        throw Error(ErrorKind::NotAudio, msg::NotRegularFile());
     }
     return File(fd, path, st.st_size);
 }
@@ -86,7 +86,7 @@ std::size_t File::ReadAt(std::int64_t offset, std::span<std::byte> out) const
 {
     if (const auto got = TryReadAt(offset, out))
         return *got;
-    throw Error(ErrorKind::Other, path_, msg::CannotRead(SystemErrorText(errno)));
+    throw Error(ErrorKind::Other, msg::CannotRead(SystemErrorText(errno)));
 }
 
 } // namespace mci

@@ -24,7 +24,7 @@ struct OutputModuleTable {
     std::size_t count;
     // How the sound server is to list the player's streams, as the start-up
     // gave them; called once, before any driver is made.
-    void (*name_clients)(const SoundServerNames& names) noexcept;
+    void (*name_sound_server_clients)(const SoundServerNames& names) noexcept;
 };
 
 } // namespace mci

@@ -24,7 +24,8 @@ constexpr std::array kDrivers{
     OutputDriver{"sdl", &SdlHasAudioDriver, &Make<SdlOutputFactory>},
 };
 
-constexpr OutputModuleTable kTable{kOutputModuleVersion, kDrivers.data(), kDrivers.size(), &NameSoundServerClients};
+constexpr OutputModuleTable kTable{kOutputModuleVersion, kDrivers.data(), kDrivers.size(),
+                                   &pulse::NameSoundServerClients};
 
 } // namespace
 

@@ -39,11 +39,11 @@ OutputModule::OutputModule(const std::filesystem::path& file)
     if (table->version != kOutputModuleVersion)
         throw Error(ErrorKind::NoOutput,
                     msg::OutputModuleOtherVersion(file.string(), table->version, kOutputModuleVersion));
-    table->name_clients(shown);
+    table->name_sound_server_clients(shown);
     drivers_ = std::span(table->drivers, table->count);
 }
 
-void ShowToSoundServerAs(const SoundServerNames& names) noexcept { shown = names; }
+void NameSoundServerClients(const SoundServerNames& names) noexcept { shown = names; }
 
 void OutputModule::Unload::operator()(void* handle) const noexcept { dlclose(handle); }
 

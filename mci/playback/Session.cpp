@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "mci/Error.h"
-#include "mci/ThreadName.h"
+#include "threadname/ThreadName.h"
+#include "mci/playback/Milliseconds.h"
 
 namespace mci {
 namespace {
@@ -124,16 +125,17 @@ void Session::Stop()
     wake_.Notify();
 }
 
-void Session::Seek(std::int64_t frame)
+// Compared in ms, so that no request is too large to convert.
+void Session::Seek(std::int64_t ms)
 {
     Lock lock(mutex_);
-    if (length_exact_ && frame >= length_frames_) {
+    if (length_exact_ && ms >= FramesToMs(length_frames_, format_.rate)) {
         GoToEnd();
         return;
     }
     ring_.Shut();
     at_end_ = false;
-    const std::int64_t target = std::max<std::int64_t>(frame, 0);
+    const std::int64_t target = MsToFrames(std::max<std::int64_t>(ms, 0), format_.rate);
     heard_.Hold(target, Clock::now());
     seek_.Ask(target);
     wake_.Notify();

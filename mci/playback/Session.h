@@ -43,8 +43,10 @@ public:
     void Pause();
     void Resume();
     void Stop();
-    // To a frame; past a length that is known, this is the end.
-    void Seek(std::int64_t frame);
+    // To a time in ms, before the start being the start. At or past a length
+    // that is known, as the position shows it in ms, this is the end; a length
+    // still being counted is no bound: the decoder finds the end itself.
+    void Seek(std::int64_t ms);
     // To the end: Stopped there, the position following the length.
     void SeekToEnd();
     // The stream's volume, 0.0 to 1.0: given to the output now and to any opened later.

@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "mci/Error.h"
-#include "mci/ThreadName.h"
+#include "threadname/ThreadName.h"
 #include "mci/outputs/LastBlock.h"
 
 namespace mci {

@@ -3,7 +3,7 @@
 
 #include "ProgramFixture.h"
 #include "tests/support/FileDialogAnswer.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 
 #include <QTest>
 

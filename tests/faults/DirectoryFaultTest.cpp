@@ -5,7 +5,7 @@
 #include "ProgramUnderFault.h"
 #include "tests/support/ListDriving.h"
 #include "tests/support/Unprivileged.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 
 #include <QTest>
 #include <QTimer>

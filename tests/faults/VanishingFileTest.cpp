@@ -92,7 +92,9 @@ TEST_F(WhilePlaying, AFileCutShortIsReportedWhenPlaybackReachesTheCut)
 
             ASSERT_TRUE(SpinUntil([&] { return !reports_.empty(); }, 8s)) << "playback ended without a word";
             std::string report = OnlyReport();
-            EXPECT_NE(report.find(song.string()), std::string::npos) << report;
+            // The file's name leads, and only once: the decoder's cause names none.
+            EXPECT_EQ(report.rfind(song.string() + ": ", 0), 0u) << report;
+            EXPECT_EQ(report.find(song.string(), 1), std::string::npos) << report;
             EXPECT_NE(report.find(change.reported), std::string::npos) << report;
             EXPECT_EQ(Player().Mode(), mpStopped);
             EXPECT_LE(Player().Position(), Player().Length());

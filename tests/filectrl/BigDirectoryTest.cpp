@@ -2,11 +2,13 @@
 // order, and a listing still under way gives way to the next one.
 
 #include "tests/filectrl/Browser.h"
+#include "tests/support/ThreadActivity.h"
 
 #include <QAbstractItemModel>
 #include <QListView>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -77,6 +79,9 @@ TEST_F(BigDirectoryTest, EveryMatchingEntryArrivesInOrder)
     ASSERT_TRUE(WaitListed(*form));
     EXPECT_EQ(form->FileListBox1->Count(), kEntries / 5);
     EXPECT_TRUE(Reports().empty());
+    // Once the list is in, the lister and its sorters have ended or sleep.
+    using namespace std::chrono_literals;
+    EXPECT_TRUE(test_support::SettlesAsleep("vcl-", 200ms, 5s));
 }
 
 TEST_F(BigDirectoryTest, TheViewSeesAChunkAtATimeAndEveryRowAsItScrolls)

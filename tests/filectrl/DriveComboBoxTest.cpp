@@ -3,7 +3,7 @@
 // temporary tree handed to the control as its mount table.
 
 #include "tests/filectrl/Browser.h"
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 
 #include <QComboBox>
 #include <QTest>

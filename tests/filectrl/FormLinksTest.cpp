@@ -3,7 +3,7 @@
 // stored settings, and links that are dropped when what they point at goes.
 
 #include "tests/filectrl/Browser.h"
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/ProgramClasses.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/stream/FormStream.h"
 

@@ -1,7 +1,7 @@
 // Each bad form is one edit of a good one, and the loader must refuse it with
 // the whole message: which form, which component, which property, and why.
 
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/ProgramClasses.h"
 #include "vcl/forms/FormClass.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/forms/TCustomForm.h"

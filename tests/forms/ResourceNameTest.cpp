@@ -4,7 +4,7 @@
 
 #include "tests/support/TempDir.h"
 #include "tests/support/Tool.h"
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/ProgramClasses.h"
 #include "vcl/forms/FormClass.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/resources/Resources.h"

@@ -5,8 +5,10 @@
 # form-stream codecs they share with it (vcl/stream/). Inside vcl/ the
 # arrows point down: the forms name no control (the start-up hands them the
 # table of classes), and the media player control knows nothing of the bus
-# link the start-up attaches to it. In mci/, the probes only look at bytes:
-# the decoders stand above them. Tests and benchmarks are left out on
+# link the start-up attaches to it. The file controls' file-system code
+# (vcl/filectrl/filesystem/) is a library without Qt, which sees of vcl only
+# the Qt-free texts, strings and exceptions. In mci/, the probes only look at
+# bytes: the decoders stand above them. Tests and benchmarks are left out on
 # purpose: they measure against bare Qt and bare libmpg123, and check what each
 # layer holds from outside.
 #
@@ -17,7 +19,7 @@ cd "$root" || exit 2
 
 qt='<Q[A-Za-z0-9_]*(\.h)?>|<Qt[A-Za-z]+/'
 media='<SDL[^>]*>|<mpg123\.h>|<fmt123\.h>|<sndfile[^>]*>|<pulse/|<FLAC(\+\+)?/|<vorbis/|<ogg/'
-product='app vcl mci tools syserror fuzz'
+product='app vcl mci tools syserror threadname fuzz'
 
 found=0
 include='^[[:space:]]*#[[:space:]]*include[[:space:]]*'
@@ -50,9 +52,12 @@ forbid "the media control interface inside app/" '"mci/' app
 forbid "the media control interface inside tools/" '"mci/' tools
 forbid_except "the component library inside tools/, but for its form-stream codecs" '"vcl/' '"vcl/stream/' tools
 forbid "a component library internal inside app/" '"vcl/([^"]*/internal|mpris)/' app
-forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|platform)/' vcl/forms
+forbid "a control inside vcl/forms/" '"vcl/(stdctrls|filectrl|dialogs|menus|mplayer|mpris|startup)/' vcl/forms
 forbid "the bus link inside vcl/mplayer/" '"vcl/mpris/' vcl/mplayer
 forbid "a decoder inside mci/probe/" '"mci/decoders/' mci/probe
+forbid "Qt inside vcl/filectrl/filesystem/" "$qt" vcl/filectrl/filesystem
+forbid_except "the component library inside vcl/filectrl/filesystem/, but for its Qt-free parts" '"vcl/' \
+    '"vcl/(filectrl/filesystem|system)/|"vcl/classes/AsciiCase\.h"' vcl/filectrl/filesystem
 
 if (( found )); then
     echo "Move the include into its layer, or reach it through the layer above's own names." >&2

@@ -11,8 +11,8 @@ cd "$root" || exit 2
 status=0
 for spelling in 'Tolvar MP3' 'tolvar-mp3' 'tolvar_mp3'; do
     hits=$(grep -rnF --include='*.h' --include='*.cpp' "$spelling" app vcl mci)
-    if [[ $(grep -c . <<<"$hits") -ne 1 || $hits != vcl/platform/Startup.cpp:* ]]; then
-        printf '"%s" must be said once, in vcl/platform/Startup.cpp; it stands at:\n%s\n' "$spelling" "${hits:-(nowhere)}"
+    if [[ $(grep -c . <<<"$hits") -ne 1 || $hits != vcl/startup/Startup.cpp:* ]]; then
+        printf '"%s" must be said once, in vcl/startup/Startup.cpp; it stands at:\n%s\n' "$spelling" "${hits:-(nowhere)}"
         status=1
     fi
 done

@@ -13,6 +13,7 @@ trap 'rm -rf "$tree"' EXIT
 cases=(
     'app/Unit1.cpp|<QWidget>|Qt outside vcl/'
     'mci/Player.cpp|<QString>|Qt outside vcl/'
+    'threadname/ThreadName.cpp|<QThread>|Qt outside vcl/'
     'vcl/forms/TApplication.cpp|<QApplication>|'
     'vcl/mplayer/TMediaPlayer.cpp|<SDL2/SDL.h>|a decoder or sound output outside mci/'
     'mci/outputs/sdl/SdlOutput.cpp|<SDL2/SDL.h>|'
@@ -22,13 +23,19 @@ cases=(
     'vcl/forms/FormLoader.cpp|"vcl/stdctrls/TLabel.h"|a control inside vcl/forms/'
     'vcl/forms/TCustomForm.cpp|"vcl/menus/TMainMenu.h"|a control inside vcl/forms/'
     'vcl/forms/internal/FormWindow.cpp|"vcl/mplayer/TMediaPlayer.h"|a control inside vcl/forms/'
-    'vcl/forms/TApplication.h|"vcl/platform/ProgramClasses.h"|a control inside vcl/forms/'
-    'vcl/platform/ProgramClasses.cpp|"vcl/stdctrls/TLabel.h"|'
+    'vcl/forms/TApplication.h|"vcl/startup/ProgramClasses.h"|a control inside vcl/forms/'
+    'vcl/startup/ProgramClasses.cpp|"vcl/stdctrls/TLabel.h"|'
     'vcl/mplayer/TMediaPlayer.cpp|"vcl/mpris/MprisLink.h"|the bus link inside vcl/mplayer/'
     'vcl/mplayer/internal/MPButtonBar.h|"vcl/mpris/MprisState.h"|the bus link inside vcl/mplayer/'
     'vcl/mpris/MprisLink.cpp|"vcl/mplayer/TMediaPlayer.h"|'
     'mci/probe/FlacProbe.cpp|"mci/decoders/flac/FlacStream.h"|a decoder inside mci/probe/'
     'mci/decoders/OpenMedia.cpp|"mci/probe/ProbedFile.h"|'
+    'vcl/filectrl/filesystem/DirectoryReader.cpp|<QDir>|Qt inside vcl/filectrl/filesystem/'
+    'vcl/filectrl/filesystem/EntrySort.cpp|"vcl/forms/internal/GuiPost.h"|the component library inside vcl/filectrl/filesystem/, but for its Qt-free parts'
+    'vcl/filectrl/filesystem/MountTable.h|"vcl/classes/TComponent.h"|the component library inside vcl/filectrl/filesystem/, but for its Qt-free parts'
+    'vcl/filectrl/filesystem/PathNames.cpp|"vcl/system/Messages.h"|'
+    'vcl/filectrl/filesystem/FileMask.cpp|"vcl/classes/AsciiCase.h"|'
+    'vcl/filectrl/TFileListBox.cpp|<QListView>|'
     'tools/formconv/FormConv.cpp|"vcl/forms/FormLoader.h"|the component library inside tools/, but for its form-stream codecs'
     'tools/formconv/FormConv.cpp|"vcl/system/AnsiString.h"|the component library inside tools/, but for its form-stream codecs'
     'tools/formconv/FormConv.cpp|"vcl/stream/FormStream.h"|'
@@ -42,7 +49,7 @@ fail() {
 
 fresh_tree() {
     rm -rf "${tree:?}"/*
-    mkdir -p "$tree"/{app,vcl,mci,tools,fuzz}
+    mkdir -p "$tree"/{app,vcl,mci,tools,syserror,threadname,fuzz}
 }
 
 fresh_tree

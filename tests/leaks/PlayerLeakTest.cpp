@@ -11,7 +11,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/Wait.h"
 #include "vcl/forms/TApplication.h"
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/ProgramClasses.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>

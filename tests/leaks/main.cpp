@@ -5,12 +5,8 @@
 #include "tests/leaks/HeapGrowth.h"
 #include "tests/support/GuiTestMain.h"
 
-#include <QByteArray>
-
 int main(int argc, char** argv)
 {
     leak_tests::PrepareHeapCount(argv);
-    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
-        qputenv("SDL_AUDIODRIVER", "dummy");
     return test_support::RunGuiTests(argc, argv);
 }

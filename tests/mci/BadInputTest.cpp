@@ -226,7 +226,7 @@ TEST(BadInput, DamagedCutAndRewrittenFilesEachHaveTheirOutcome)
                 rig.player.Open(path.string());
                 ADD_FAILURE() << "opened";
             } catch (const mci::Error& error) {
-                EXPECT_TRUE(NamesFileOnceFirst(error.what(), path.string())) << error.what();
+                EXPECT_TRUE(NamesNoFile(error.what(), path.string())) << error.what();
                 EXPECT_NE(std::string(error.what()).find("holds no audio"), std::string::npos) << error.what();
             }
             EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::NotReady);
@@ -251,7 +251,7 @@ TEST(BadInput, DamagedCutAndRewrittenFilesEachHaveTheirOutcome)
                 << "the length is not what plays";
         } else {
             EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed));
-            EXPECT_TRUE(NamesFileOnceFirst(event->message, path.string())) << event->message;
+            EXPECT_TRUE(NamesNoFile(event->message, path.string())) << event->message;
             EXPECT_NE(event->message.find("damaged or missing"), std::string::npos) << event->message;
             EXPECT_EQ(rig.events.count(), 1u) << "more than one report";
             EXPECT_EQ(rig.player.LengthMs(), static_cast<std::int64_t>(pcm.size() / 2 * 1000 / 44100))
@@ -294,7 +294,7 @@ TEST(BadInput, RandomDamageNeverCrashesOrHangs)
         try {
             rig.player.Open(path.string());
         } catch (const mci::Error& e) {
-            EXPECT_TRUE(NamesFileOnceFirst(e.what(), path.string())) << e.what();
+            EXPECT_TRUE(NamesNoFile(e.what(), path.string())) << e.what();
             continue;
         }
         ++opened;
@@ -334,7 +334,7 @@ TEST(BadInput, AHeaderClaimingMoreThanASoundServerPlaysIsRefusedNamingTheFile)
             ADD_FAILURE() << label << ": opened";
         } catch (const mci::Error& e) {
             EXPECT_EQ(e.Kind(), mci::ErrorKind::Damaged) << label;
-            EXPECT_TRUE(NamesFileOnceFirst(e.what(), wav)) << e.what();
+            EXPECT_TRUE(NamesNoFile(e.what(), wav)) << e.what();
             EXPECT_NE(std::string(e.what()).find(std::to_string(c.rate) + " samples a second"), std::string::npos)
                 << e.what();
         }

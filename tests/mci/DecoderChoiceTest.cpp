@@ -16,7 +16,7 @@
 namespace {
 
 using Kind = mci::ErrorKind;
-using mci_test::NamesFileOnceFirst;
+using mci_test::NamesNoFile;
 namespace ts = test_support;
 
 struct Decoded {
@@ -196,10 +196,8 @@ TEST_P(DecoderChoice, IsDecidedByTheBytes)
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.Kind(), fails.kind) << e.what();
         EXPECT_NE(std::string(e.what()).find(fails.text), std::string::npos) << e.what();
-        if (path.empty()) {
-            EXPECT_EQ(std::string_view(e.what()), e.Cause()) << "names a file: " << e.what();
-        } else {
-            EXPECT_TRUE(NamesFileOnceFirst(e.what(), path)) << "not about the file asked for, once: " << e.what();
+        if (!path.empty()) {
+            EXPECT_TRUE(NamesNoFile(e.what(), path)) << "names the file: " << e.what();
         }
     }
     EXPECT_EQ(player.CurrentMode(), mci::Mode::NotReady);
@@ -223,7 +221,7 @@ TEST(DecoderChoiceAsUser, UnreadableFileIsNoPermission)
     } catch (const mci::Error& e) {
         EXPECT_EQ(e.Kind(), Kind::NoPermission) << e.what();
         EXPECT_NE(std::string(e.what()).find("permission denied"), std::string::npos) << e.what();
-        EXPECT_TRUE(NamesFileOnceFirst(e.what(), path)) << e.what();
+        EXPECT_TRUE(NamesNoFile(e.what(), path)) << e.what();
     }
 }
 

@@ -87,7 +87,7 @@ void PlaysAsLibmpg123(const Case& c)
     testing::Test::RecordProperty(c.what, static_cast<int>(reference.samples.size()));
     if (c.loss != Loss::None) {
         EXPECT_STREQ(EventName(event->event), EventName(mci::Event::DecodeFailed)) << "the loss is not reported";
-        EXPECT_TRUE(NamesFileOnceFirst(event->message, path.string())) << event->message;
+        EXPECT_TRUE(NamesNoFile(event->message, path.string())) << event->message;
         EXPECT_NE(event->message.find("damaged or missing"), std::string::npos) << event->message;
     } else {
         EXPECT_STREQ(EventName(event->event), EventName(mci::Event::EndOfMedia)) << event->message;

@@ -27,9 +27,9 @@ std::size_t RecordingSink::count() const
     return records_.size();
 }
 
-bool NamesFileOnceFirst(const std::string& message, const std::string& path)
+bool NamesNoFile(const std::string& message, const std::string& path)
 {
-    return message.starts_with(path + ": ") && message.find(path, path.size()) == std::string::npos;
+    return !message.empty() && message.find(path) == std::string::npos && !message.starts_with(": ");
 }
 
 MemoryRig::MemoryRig(mci::MemoryDevice::Options options)

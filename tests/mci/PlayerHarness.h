@@ -51,9 +51,9 @@ struct MemoryRig {
     mci::Player player;
 };
 
-// Whether message is about the file at path as the user should read it: the
-// file's name first, then what is wrong, and the name nowhere else.
-bool NamesFileOnceFirst(const std::string& message, const std::string& path);
+// Whether message is a bare cause, as the media layer gives it: what is wrong
+// with the file at path, without its name, which the control puts in front.
+bool NamesNoFile(const std::string& message, const std::string& path);
 
 // Sets an environment variable for the life of the object.
 class ScopedEnv {

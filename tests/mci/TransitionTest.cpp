@@ -183,7 +183,6 @@ TEST(Transitions, CommandsWithNothingOpenSayNoFileIsOpen)
             ADD_FAILURE() << "did not throw";
         } catch (const mci::Error& e) {
             EXPECT_EQ(e.Kind(), mci::ErrorKind::NotOpen);
-            EXPECT_EQ(std::string_view(e.what()), e.Cause()) << "about no file";
             EXPECT_NE(std::string(e.what()).find("No file is open"), std::string::npos) << e.what();
         }
         EXPECT_EQ(player.CurrentMode(), Mode::NotReady);

@@ -2,7 +2,7 @@
 
 #include "PlayerForm.h"
 
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/ProgramClasses.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/stream/FormStream.h"
 

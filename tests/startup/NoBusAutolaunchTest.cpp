@@ -3,7 +3,7 @@
 // address nothing connects to; anywhere else it leaves the bus alone.
 
 #include "tests/support/TempDir.h"
-#include "vcl/platform/NoBusAutolaunch.h"
+#include "vcl/startup/NoBusAutolaunch.h"
 
 #include <gtest/gtest.h>
 

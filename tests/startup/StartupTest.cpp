@@ -6,10 +6,10 @@
 #include "Unit3.h"
 #include "tests/support/Reports.h"
 #include "tests/support/Wait.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/TApplication.h"
-#include "vcl/platform/EntryPoint.h"
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/EntryPoint.h"
+#include "vcl/startup/ProgramClasses.h"
 #include "vcl/resources/Resources.h"
 
 #include <QApplication>

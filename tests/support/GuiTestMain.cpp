@@ -16,8 +16,12 @@ int RunGuiTests(int argc, char** argv, const std::function<int()>& run)
     // Test discovery runs the binary too, with no display and no test environment.
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Sound goes where each test sends it through SDL, never to a sound server of the machine's.
+    // Sound goes where each test sends it, never to a sound server of the
+    // machine's; what still reaches SDL goes to its silent driver, unless the
+    // environment or the suite named another.
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse-socket");
+    if (!qEnvironmentVariableIsSet("SDL_AUDIODRIVER"))
+        qputenv("SDL_AUDIODRIVER", "dummy");
     // Qt is never handed the test's own arguments.
     static char name[] = "gui_tests";
     static char* qtArgv[] = {name, nullptr};

@@ -1,8 +1,11 @@
 #pragma once
-// The main of a test program that needs Qt: runs its tests in-process on Qt's
-// offscreen platform (unless the environment names another), with a
-// QApplication alive for them, in a home of its own (PrivateHome). `run` runs the tests; a suite that needs more
-// around them (an application object, a sound file) wraps RUN_ALL_TESTS in it.
+// What the main of a test program that needs Qt runs: its tests in-process on
+// Qt's offscreen platform (unless the environment names another), with a
+// QApplication alive for them, in a home of its own (PrivateHome), their sound
+// kept from the machine's sound server and SDL's devices. `run` runs the
+// tests; a suite that needs more around them (an application object, a sound
+// file) wraps RUN_ALL_TESTS in it. Most suites link one of the shared mains
+// (gui_main, reporting_gui_main) rather than write their own.
 
 #include <filesystem>
 #include <functional>

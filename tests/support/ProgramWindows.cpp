@@ -4,7 +4,7 @@
 #include "Unit2.h"
 #include "Unit3.h"
 #include "tests/support/Reports.h"
-#include "vcl/platform/ProgramClasses.h"
+#include "vcl/startup/ProgramClasses.h"
 
 namespace test_support {
 

@@ -1,6 +1,6 @@
 // Under a Wayland compositor that offers text input but no seat, Qt 6.4's
 // Wayland input context crashes on the first key a line edit takes. The
-// start-up's step (vcl/platform/SeatlessWayland.h) runs here as the program
+// start-up's step (vcl/startup/SeatlessWayland.h) runs here as the program
 // runs it, before Qt connects; then the open dialog takes a typed name and
 // Return as a person would type them. Without the step, this test ends in a
 // segmentation fault.
@@ -9,7 +9,7 @@
 #include "tests/support/GuiTestMain.h"
 #include "tests/support/TempDir.h"
 #include "vcl/dialogs/TOpenDialog.h"
-#include "vcl/platform/SeatlessWayland.h"
+#include "vcl/startup/SeatlessWayland.h"
 
 #include <QGuiApplication>
 #include <gtest/gtest.h>

@@ -1,8 +1,9 @@
 #include "vcl/filectrl/DirectoryLister.h"
 
-#include "vcl/filectrl/EntrySort.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/filectrl/filesystem/EntrySort.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/internal/GuiPost.h"
+#include "threadname/ThreadName.h"
 
 #include <QObject>
 
@@ -56,6 +57,7 @@ void DirectoryLister::Start(OpenDirectory directory, ListingRule rule)
     // Detached on purpose: a read stuck on a dead network share must not hold
     // the window, even when it closes. The worker owns what it uses.
     std::thread([job = job_, directory = std::move(directory), rule = std::move(rule)]() mutable {
+        NameThisThread("vcl-lister");
         Run(job, directory, rule);
     }).detach();
 }

@@ -6,7 +6,7 @@
 // Starting another listing, or destroying the lister, lets the old one go:
 // its stop flag is set and nothing it still sends is used.
 
-#include "vcl/filectrl/DirectoryReader.h"
+#include "vcl/filectrl/filesystem/DirectoryReader.h"
 
 #include <functional>
 #include <memory>

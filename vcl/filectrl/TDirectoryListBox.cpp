@@ -4,9 +4,9 @@
 #include "vcl/filectrl/internal/EntryModel.h"
 #include "vcl/filectrl/internal/EntryView.h"
 #include "vcl/filectrl/internal/FolderIcons.h"
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 #include "vcl/filectrl/TFileListBox.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/stdctrls/TLabel.h"
 

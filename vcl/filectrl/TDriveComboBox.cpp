@@ -3,9 +3,9 @@
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
 #include "vcl/filectrl/internal/DriveBox.h"
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 #include "vcl/filectrl/TDirectoryListBox.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/system/Exception.h"
 #include "vcl/system/Messages.h"
 

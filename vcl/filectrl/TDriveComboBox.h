@@ -3,7 +3,7 @@
 // on the drive of the process's current directory. Picking one moves the
 // linked directory list to it; nothing comes back from the directory list.
 
-#include "vcl/filectrl/MountTable.h"
+#include "vcl/filectrl/filesystem/MountTable.h"
 #include "vcl/forms/TControl.h"
 
 #include <functional>

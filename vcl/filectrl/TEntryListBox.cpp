@@ -1,7 +1,7 @@
 #include "vcl/filectrl/TEntryListBox.h"
 
 #include "vcl/classes/PropertyTable.h"
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 #include "vcl/filectrl/internal/EntryModel.h"
 #include "vcl/filectrl/internal/EntryView.h"
 

@@ -1,15 +1,24 @@
 #include "vcl/filectrl/TFileListBox.h"
 
+#include "vcl/classes/IdentTable.h"
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/filectrl/internal/EntryModel.h"
 #include "vcl/filectrl/internal/EntryView.h"
-#include "vcl/filectrl/PathNames.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/stdctrls/TEdit.h"
 
 namespace {
 
 constexpr std::string_view kParent = "..";
+
+// The names of TFileType's bits, in their order.
+const vcl::SetTable& FileTypeElements()
+{
+    static const vcl::SetTable elements(
+        "file type", {"ftReadOnly", "ftHidden", "ftSystem", "ftVolumeID", "ftDirectory", "ftArchive", "ftNormal"});
+    return elements;
+}
 
 } // namespace
 
@@ -149,7 +158,7 @@ const vcl::PropertyTable& TFileListBox::ClassProperties()
     static const vcl::PropertyTable table = vcl::PropertyTable(&TEntryListBox::ClassProperties())
         .Reference("FileEdit", &TFileListBox::SetFileEdit)
         .String("Mask", &TFileListBox::SetMask)
-        .Set("FileType", vcl::FileTypeElements(), &TFileListBox::SetFileType)
+        .Set("FileType", FileTypeElements(), &TFileListBox::SetFileType)
         .Boolean("MultiSelect", &TFileListBox::SetMultiSelect)
         .Event("OnDblClick", &TFileListBox::SetOnDblClick);
     // clang-format on

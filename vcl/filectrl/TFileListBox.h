@@ -6,7 +6,7 @@
 // a double-click, or Enter on the current entry, raises OnDblClick. Names stay bytes: the
 // full path it hands on is exactly the one on disk.
 
-#include "vcl/filectrl/FileKinds.h"
+#include "vcl/filectrl/filesystem/FileKinds.h"
 #include "vcl/filectrl/TEntryListBox.h"
 
 class TEdit;

@@ -1,7 +1,7 @@
 #include "vcl/forms/TApplication.h"
 
 #include "vcl/classes/internal/QtString.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/internal/FocusReturn.h"
 #include "vcl/graphics/internal/IcoImage.h"
 #include "vcl/resources/Resources.h"

@@ -3,7 +3,7 @@
 #include "vcl/classes/AsciiCase.h"
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/FormLoader.h"
 #include "vcl/forms/internal/FormWindow.h"
 #include "vcl/forms/TApplication.h"

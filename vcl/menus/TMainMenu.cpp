@@ -2,7 +2,7 @@
 
 #include "vcl/classes/PropertyTable.h"
 #include "vcl/classes/internal/QtString.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,20 +1,17 @@
 #include "vcl/mplayer/MPDeviceError.h"
 
 #include "mci/Error.h"
-#include "mci/EventSink.h"
 #include "vcl/system/Messages.h"
 
 namespace vcl {
 
 EMCIDeviceError DeviceError(const AnsiString& fileName, const mci::Error& error)
 {
-    return EMCIDeviceError(msg::AboutFile(fileName.str(), error.Cause()));
+    return EMCIDeviceError(msg::AboutFile(fileName.str(), error.what()));
 }
 
-EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const std::string& message)
+EMCIDeviceError DeviceError(const AnsiString& fileName, const std::string& message)
 {
-    if (event == mci::Event::DecodeFailed)
-        return EMCIDeviceError(message);
     return EMCIDeviceError(msg::AboutFile(fileName.str(), message));
 }
 

@@ -8,7 +8,6 @@
 
 namespace mci {
 class Error;
-enum class Event;
 } // namespace mci
 
 namespace vcl {
@@ -17,9 +16,8 @@ namespace vcl {
 // error about a file is about, and the one said of an error about none (no
 // sound output, nothing to play with). It leads the error's cause.
 EMCIDeviceError DeviceError(const AnsiString& fileName, const mci::Error& error);
-// A failure the device reported on its own while it held `fileName`; a
-// decoder's message leads with the file already, the others are led by it.
-EMCIDeviceError DeviceError(const AnsiString& fileName, mci::Event event, const std::string& message);
+// A failure the device reported on its own while it held `fileName`.
+EMCIDeviceError DeviceError(const AnsiString& fileName, const std::string& message);
 // A command that needs an open file, given while none is open.
 EMCIDeviceError NoFileOpen(const char* command);
 // A command the device cannot carry out on `fileName`.

@@ -232,7 +232,7 @@ void TMediaPlayer::DeviceEvent(mci::Event event, const std::string& message)
 {
     RefreshButtons();
     if (event != mci::Event::EndOfMedia && event != mci::Event::VolumeChanged)
-        throw vcl::DeviceError(openFile_, event, message);
+        throw vcl::DeviceError(openFile_, message);
 }
 
 void TMediaPlayer::RefreshButtons() noexcept

@@ -1,7 +1,7 @@
 #include "vcl/mpris/MprisLink.h"
 
 #include "vcl/classes/internal/QtString.h"
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/internal/GuiPost.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/MprisPlayerAdaptor.h"

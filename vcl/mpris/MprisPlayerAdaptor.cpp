@@ -1,6 +1,6 @@
 #include "vcl/mpris/MprisPlayerAdaptor.h"
 
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/MprisLink.h"
 #include "vcl/system/Messages.h"

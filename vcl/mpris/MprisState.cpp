@@ -1,7 +1,7 @@
 #include "vcl/mpris/MprisState.h"
 
 #include "vcl/classes/internal/QtString.h"
-#include "vcl/filectrl/PathNames.h"
+#include "vcl/filectrl/filesystem/PathNames.h"
 #include "vcl/mplayer/MPButtonRules.h"
 #include "vcl/mplayer/TMediaPlayer.h"
 #include "vcl/mpris/FileUrl.h"

@@ -26,16 +26,16 @@ std::size_t FlacDecoder::Read(std::span<std::int16_t> out)
     if (got > 0)
         return got;
     if (const auto failure = stream_.ReadFailure())
-        throw DecodeError(file_->Path(), *failure);
+        throw DecodeError(*failure);
     if (stream_.Skipped() || position_ < total_)
-        throw DecodeError(file_->Path(), msg::AudioPartlyLost());
+        throw DecodeError(msg::AudioPartlyLost());
     return 0;
 }
 
 void FlacDecoder::Seek(std::int64_t frame)
 {
     if (!stream_.Seek(frame))
-        throw DecodeError(file_->Path(), msg::AudioCannotSeek("the FLAC decoder cannot find that place"));
+        throw DecodeError(msg::AudioCannotSeek("the FLAC decoder cannot find that place"));
     position_ = frame;
 }
 

@@ -31,14 +31,13 @@ FlacStream::FlacStream(std::shared_ptr<const File> file, ByteRange range)
                                                          &OnWrite, &OnMetadata, &OnError, this);
     if (status != FLAC__STREAM_DECODER_INIT_STATUS_OK ||
         !FLAC__stream_decoder_process_until_end_of_metadata(decoder_.get())) {
-        throw Error(ErrorKind::Damaged, file_->Path(),
-                    msg::SoundFileCannotOpen("FLAC", "its stream information cannot be read"));
+        throw Error(ErrorKind::Damaged, msg::SoundFileCannotOpen("FLAC", "its stream information cannot be read"));
     }
     metadata_read_ = true;
     if (channels_ == 0)
         TakeFormatFromFirstFrame();
     if (rate_ <= 0)
-        throw Error(ErrorKind::Damaged, file_->Path(),
+        throw Error(ErrorKind::Damaged,
                     msg::SoundFileCannotOpen("FLAC", "its stream information gives no sample rate"));
 }
 
@@ -53,7 +52,7 @@ void FlacStream::TakeFormatFromFirstFrame()
     }
     FLAC__uint64 frame_end = 0;
     if (block_frames_ == 0 || !FLAC__stream_decoder_get_decode_position(decoder_.get(), &frame_end))
-        throw Error(ErrorKind::Damaged, file_->Path(), msg::SoundFileWithoutAudio("FLAC"));
+        throw Error(ErrorKind::Damaged, msg::SoundFileWithoutAudio("FLAC"));
     const auto frame_bytes = std::max<std::int64_t>(1, static_cast<std::int64_t>(frame_end - metadata_end));
     estimate_ = cursor_.Size() / frame_bytes * static_cast<std::int64_t>(block_frames_);
 }
@@ -72,8 +71,7 @@ std::size_t FlacStream::Read(std::span<std::int16_t> out)
                 FLAC__stream_decoder_get_state(decoder_.get()) == FLAC__STREAM_DECODER_END_OF_STREAM)
                 break;
             if (!FLAC__stream_decoder_process_single(decoder_.get()) && !cursor_.Cancelled())
-                throw DecodeError(file_->Path(),
-                                  ReadFailure().value_or(msg::AudioCannotDecode("the FLAC decoder gave up")));
+                throw DecodeError(ReadFailure().value_or(msg::AudioCannotDecode("the FLAC decoder gave up")));
             continue;
         }
         const std::size_t n = std::min(wanted - got, block_frames_ - block_used_);

@@ -55,7 +55,7 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
     : file_(std::move(file)),
       audio_(audio),
       cursor_(file_, audio_),
-      handle_(file_->Path(), Believable(header_frames, audio_)),
+      handle_(Believable(header_frames, audio_)),
       whole_frames_(WholeFrames(header_frames, vbri_frames, audio_))
 {
     handle_.Open(cursor_);
@@ -63,7 +63,7 @@ Mpg123Decoder::Mpg123Decoder(std::shared_ptr<const File> file, ByteRange audio,
     int channels = 0;
     int encoding = 0;
     if (mpg123_getformat(handle_.Raw(), &rate, &channels, &encoding) != MPG123_OK) {
-        throw Error(ErrorKind::Damaged, file_->Path(), msg::NoMpegFrame());
+        throw Error(ErrorKind::Damaged, msg::NoMpegFrame());
     }
     handle_.FixFormat(rate, channels);
     format_ = {static_cast<int>(rate), channels};
@@ -89,7 +89,7 @@ std::size_t Mpg123Decoder::Read(std::span<std::int16_t> out)
         got += n;
     }
     if (got == 0 && lost_)
-        throw DecodeError(file_->Path(), msg::AudioPartlyLost());
+        throw DecodeError(msg::AudioPartlyLost());
     return got;
 }
 
@@ -108,14 +108,14 @@ bool Mpg123Decoder::DecodeFrame()
         }
         // libmpg123 takes a file cut short, or a read that failed, for its end.
         if (const auto failure = cursor_.Failure())
-            throw DecodeError(file_->Path(), *failure);
+            throw DecodeError(*failure);
         if (result == MPG123_DONE) {
             TrackTheEnd();
             return false;
         }
         // A new format notice (the output stays fixed) delivers no samples: decode on.
         if (result != MPG123_NEW_FORMAT)
-            throw DecodeError(file_->Path(), msg::Mp3CannotDecode(handle_.LastError()));
+            throw DecodeError(msg::Mp3CannotDecode(handle_.LastError()));
     }
 }
 
@@ -152,8 +152,8 @@ void Mpg123Decoder::Seek(std::int64_t frame)
     const auto target = static_cast<off_t>(std::clamp<std::int64_t>(frame, 0, most_frames_));
     if (mpg123_seek(handle_.Raw(), target, SEEK_SET) < 0) {
         if (const auto failure = cursor_.Failure())
-            throw DecodeError(file_->Path(), *failure);
-        throw DecodeError(file_->Path(), msg::Mp3CannotSeek(handle_.LastError()));
+            throw DecodeError(*failure);
+        throw DecodeError(msg::Mp3CannotSeek(handle_.LastError()));
     }
 }
 
@@ -163,7 +163,7 @@ std::optional<std::int64_t> Mpg123Decoder::ScanLength(std::stop_token stop) cons
     std::stop_callback on_stop(stop, [&cursor] { cursor.Cancel(); });
     // The scan counts the frames there are; a header's count only tells it
     // where the encoder's padding at the end begins.
-    Mpg123Handle scanner(file_->Path(), true);
+    Mpg123Handle scanner(true);
     scanner.Open(cursor);
     if (mpg123_scan(scanner.Raw()) != MPG123_OK || cursor.Cancelled())
         return std::nullopt;

@@ -27,11 +27,10 @@ off_t SeekCursor(void* cursor, off_t offset, int whence)
 
 } // namespace
 
-Mpg123Handle::Mpg123Handle(const std::string& path, bool trust_length_header)
-    : path_(path), handle_(mpg123_new(nullptr, nullptr))
+Mpg123Handle::Mpg123Handle(bool trust_length_header) : handle_(mpg123_new(nullptr, nullptr))
 {
     if (!handle_)
-        throw Error(ErrorKind::Other, path, msg::Mp3DecoderNotStarted());
+        throw Error(ErrorKind::Other, msg::Mp3DecoderNotStarted());
     mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_GAPLESS | MPG123_QUIET, 0.0);
     if (!trust_length_header)
         mpg123_param(handle_, MPG123_ADD_FLAGS, MPG123_IGNORE_STREAMLENGTH, 0.0);
@@ -56,7 +55,7 @@ void Mpg123Handle::Open(RangeCursor& cursor)
 {
     if (mpg123_replace_reader_handle(handle_, &ReadCursor, &SeekCursor, nullptr) != MPG123_OK ||
         mpg123_open_handle(handle_, &cursor) != MPG123_OK) {
-        throw Error(ErrorKind::Damaged, path_, msg::Mp3CannotOpen(LastError()));
+        throw Error(ErrorKind::Damaged, msg::Mp3CannotOpen(LastError()));
     }
 }
 

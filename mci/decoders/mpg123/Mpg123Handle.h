@@ -13,7 +13,7 @@ namespace mci {
 // makes it read from cursor, which must outlive the handle.
 class Mpg123Handle {
 public:
-    Mpg123Handle(const std::string& path, bool trust_length_header);
+    explicit Mpg123Handle(bool trust_length_header);
     ~Mpg123Handle();
     Mpg123Handle(const Mpg123Handle&) = delete;
     Mpg123Handle& operator=(const Mpg123Handle&) = delete;
@@ -26,7 +26,6 @@ public:
     std::string LastError() const;
 
 private:
-    std::string path_;
     mpg123_handle* handle_;
 };
 

@@ -63,8 +63,7 @@ SndfileHandle::SndfileHandle(std::shared_ptr<const File> file, ByteRange range, 
     SF_VIRTUAL_IO io{&CursorLength, &SeekCursor, &ReadCursor, nullptr, &TellCursor};
     sndfile_ = sf_open_virtual(&io, SFM_READ, &info_, &cursor_);
     if (!sndfile_) {
-        throw Error(ErrorKind::Damaged, file_->Path(),
-                    msg::SoundFileCannotOpen(ContainerName(container), sf_strerror(nullptr)));
+        throw Error(ErrorKind::Damaged, msg::SoundFileCannotOpen(ContainerName(container), sf_strerror(nullptr)));
     }
     // Lossy and float streams overshoot full scale now and then: clip those samples rather than wrap them around.
     sf_command(sndfile_, SFC_SET_CLIPPING, nullptr, SF_TRUE);
@@ -85,7 +84,7 @@ SndfileDecoder::SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio
       length_(LengthOf(handle_.Info(), audio))
 {
     if (handle_.Info().frames <= 0) {
-        throw Error(ErrorKind::Damaged, file_->Path(), msg::SoundFileWithoutAudio(ContainerName(container)));
+        throw Error(ErrorKind::Damaged, msg::SoundFileWithoutAudio(ContainerName(container)));
     }
     tags_ = StringTags(handle_.Raw());
 }
@@ -110,7 +109,7 @@ std::optional<std::int64_t> SndfileDecoder::ScanLength(std::stop_token stop) con
 std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
 {
     if (failure_)
-        throw DecodeError(file_->Path(), *failure_);
+        throw DecodeError(*failure_);
     const auto channels = static_cast<std::size_t>(format_.channels);
     const auto wanted = static_cast<sf_count_t>(out.size() / channels);
     const sf_count_t got = sf_readf_short(handle_.Raw(), out.data(), wanted);
@@ -120,7 +119,7 @@ std::size_t SndfileDecoder::Read(std::span<std::int16_t> out)
     if (got < wanted && !failure_ && sf_error(handle_.Raw()) != SF_ERR_NO_ERROR)
         failure_ = msg::AudioCannotDecode(sf_strerror(handle_.Raw()));
     if (failure_ && got <= 0)
-        throw DecodeError(file_->Path(), *failure_);
+        throw DecodeError(*failure_);
     return got > 0 ? static_cast<std::size_t>(got) : 0;
 }
 
@@ -128,7 +127,7 @@ void SndfileDecoder::Seek(std::int64_t frame)
 {
     failure_.reset();
     if (sf_seek(handle_.Raw(), frame, SEEK_SET) < 0) {
-        throw DecodeError(file_->Path(), msg::AudioCannotSeek(sf_strerror(handle_.Raw())));
+        throw DecodeError(msg::AudioCannotSeek(sf_strerror(handle_.Raw())));
     }
 }
 

@@ -42,8 +42,7 @@ VorbisDecoder::VorbisDecoder(std::shared_ptr<const File> file, ByteRange audio)
 {
     const ov_callbacks callbacks{&ReadCursor, &SeekCursor, nullptr, &TellCursor};
     if (ov_open_callbacks(&cursor_, &vorbis_, nullptr, 0, callbacks) != 0) {
-        throw Error(ErrorKind::Damaged, file_->Path(),
-                    msg::SoundFileCannotOpen("Ogg", "its Vorbis headers cannot be read"));
+        throw Error(ErrorKind::Damaged, msg::SoundFileCannotOpen("Ogg", "its Vorbis headers cannot be read"));
     }
     const vorbis_info* info = ov_info(&vorbis_, -1);
     format_ = {static_cast<int>(info->rate), info->channels};
@@ -71,26 +70,25 @@ std::size_t VorbisDecoder::Read(std::span<std::int16_t> out)
         if (n == 0 || (n < 0 && cursor_.Cancelled()))
             break;
         if (n < 0)
-            throw DecodeError(file_->Path(),
-                              cursor_.Failure().value_or(msg::AudioCannotDecode("the Vorbis stream is damaged")));
+            throw DecodeError(cursor_.Failure().value_or(msg::AudioCannotDecode("the Vorbis stream is damaged")));
         const vorbis_info* info = ov_info(&vorbis_, section);
         if (info->channels != format_.channels || info->rate != format_.rate)
-            throw DecodeError(file_->Path(), msg::AudioCannotDecode("a later part of the Ogg file changes its format"));
+            throw DecodeError(msg::AudioCannotDecode("a later part of the Ogg file changes its format"));
         got += static_cast<std::size_t>(n) / (2 * channels);
     }
     if (got > 0 || cursor_.Cancelled())
         return got;
     if (const auto failure = cursor_.Failure())
-        throw DecodeError(file_->Path(), *failure);
+        throw DecodeError(*failure);
     if (lost_)
-        throw DecodeError(file_->Path(), msg::AudioPartlyLost());
+        throw DecodeError(msg::AudioPartlyLost());
     return 0;
 }
 
 void VorbisDecoder::Seek(std::int64_t frame)
 {
     if (ov_pcm_seek(&vorbis_, frame) != 0)
-        throw DecodeError(file_->Path(), msg::AudioCannotSeek("the Vorbis decoder cannot find that place"));
+        throw DecodeError(msg::AudioCannotSeek("the Vorbis decoder cannot find that place"));
 }
 
 } // namespace mci

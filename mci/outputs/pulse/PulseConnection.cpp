@@ -65,7 +65,7 @@ pa_context* NewContext(pa_threaded_mainloop* loop)
 
 } // namespace
 
-void NameSoundServerClients(const SoundServerNames& names) noexcept { client = names; }
+void pulse::NameSoundServerClients(const SoundServerNames& names) noexcept { client = names; }
 
 void PulseConnection::FreeLoop::operator()(pa_threaded_mainloop* loop) const { pa_threaded_mainloop_free(loop); }
 

@@ -20,7 +20,9 @@ struct SoundServerNames;
 // How the server lists the connections made from now on (mci/SoundServerNames.h).
 // Called as the module is loaded, before any connection is made; the texts
 // live for the rest of the run.
+namespace pulse {
 void NameSoundServerClients(const SoundServerNames& names) noexcept;
+}
 
 // A server on this machine answers within milliseconds; one that has not
 // answered in this long is taken for one that does not answer at all.

@@ -1,6 +1,6 @@
 #include "vcl/filectrl/internal/DriveBox.h"
 
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 
 #include <QAbstractItemView>
 #include <QAccessible>

@@ -1,6 +1,6 @@
 #include "vcl/forms/internal/GuiPost.h"
 
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 
 #include <QMetaObject>
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "vcl/mplayer/internal/MPButtonBar.h"
 
-#include "vcl/forms/Dispatch.h"
+#include "vcl/forms/GuardedCalls.h"
 #include "vcl/mplayer/internal/MPAccessible.h"
 #include "vcl/mplayer/internal/MPGlyphs.h"
 

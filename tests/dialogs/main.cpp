@@ -1,5 +1,0 @@
-// The file dialog's tests run in-process on Qt's offscreen platform.
-
-#include "tests/support/GuiTestMain.h"
-
-int main(int argc, char** argv) { return test_support::RunGuiTests(argc, argv); }
