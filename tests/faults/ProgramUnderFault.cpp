@@ -3,7 +3,6 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ListDriving.h"
 #include "vcl/mplayer/internal/MPButtonBar.h"
-#include "vcl/mplayer/MPButtonRules.h"
 
 #include <QTest>
 
@@ -88,13 +87,27 @@ std::string ProgramUnderFault::OnlyReport() const
     return reports_.empty() ? std::string() : reports_.front();
 }
 
+namespace {
+
+// What the player window offers in each mode, as a user finds it: its form
+// enables all five of its buttons, and each mode leaves on those that do something.
+TButtonSet ButtonsOf(TMPModes mode)
+{
+    switch (mode) {
+    case mpStopped: return ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev);
+    case mpPlaying: return ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
+    case mpPaused:
+        return ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
+    default: return 0;
+    }
+}
+
+} // namespace
+
 bool ProgramUnderFault::ButtonsFollowTheMode()
 {
     auto* bar = dynamic_cast<vcl::MPButtonBar*>(Player().Widget());
-    return bar &&
-           SpinUntil(
-               [&] { return bar->Enabled() == (Player().EnabledButtons() & vcl::ButtonsForMode(Player().Mode())); },
-               1s);
+    return bar && SpinUntil([&] { return bar->Enabled() == ButtonsOf(Player().Mode()); }, 1s);
 }
 
 void ProgramUnderFault::ExpectStillPlays(const fs::path& directory)
