@@ -81,17 +81,13 @@ TEST_F(ProgramUnderFault, ADirectoryBrokenWhileShownIsReportedWhenUsed)
         breakage.apply(shown);
 
         DoubleClick("song.mp3");
-        std::string report = OnlyReport();
-        EXPECT_NE(report.find(song.string()), std::string::npos) << report;
-        EXPECT_NE(report.find(breakage.fileCause), std::string::npos) << report;
+        EXPECT_TRUE(OnlyReportSays(song.string(), breakage.fileCause));
         EXPECT_EQ(Player().Mode(), mpNotReady);
 
         reports_.clear();
         DoubleClickDirectoryRow(CurrentDirectoryRow()); // open it again
         WaitForLists();
-        report = OnlyReport();
-        EXPECT_NE(report.find(shown.string()), std::string::npos) << report;
-        EXPECT_NE(report.find(breakage.directoryCause), std::string::npos) << report;
+        EXPECT_TRUE(OnlyReportSays(shown.string(), breakage.directoryCause));
         EXPECT_EQ(Shown(), shown.string()) << "the lists stay where they were";
         EXPECT_EQ(mainform->Label1->GetText().str(), shown.string());
 
@@ -129,9 +125,7 @@ TEST_F(ProgramUnderFault, LinksThatLeadRoundInCirclesListAndAreReportedWhenOpene
             Player().FileName = path.string();
             Player().Open();
         });
-        std::string report = OnlyReport();
-        EXPECT_NE(report.find(path.string()), std::string::npos) << report;
-        EXPECT_NE(report.find("link"), std::string::npos) << report;
+        EXPECT_TRUE(OnlyReportSays(path.string(), "link"));
         EXPECT_EQ(Player().Mode(), mpNotReady);
     }
 
@@ -151,9 +145,7 @@ TEST_F(ProgramUnderFault, LinksThatLeadRoundInCirclesListAndAreReportedWhenOpene
     EXPECT_GE(RowOf("song.mp3"), 0);
 
     DoubleClick("[here.mp3]");
-    std::string report = OnlyReport();
-    EXPECT_NE(report.find("here.mp3"), std::string::npos) << report;
-    EXPECT_NE(report.find("folder"), std::string::npos) << report;
+    EXPECT_TRUE(OnlyReportSays("here.mp3", "folder"));
     ExpectStillPlays(shown);
 }
 
@@ -226,9 +218,7 @@ TEST_F(ProgramUnderFault, ASparse4GBFileIsRefusedAtOnceWithoutReadingIt)
     long long before = BytesRead();
     DoubleClick("huge.mp3");
     long long read = BytesRead() - before;
-    std::string report = OnlyReport();
-    EXPECT_NE(report.find(huge.string()), std::string::npos) << report;
-    EXPECT_NE(report.find("not an audio file"), std::string::npos) << report;
+    EXPECT_TRUE(OnlyReportSays(huge.string(), "not an audio file"));
     EXPECT_EQ(Player().Mode(), mpNotReady);
     EXPECT_TRUE(ButtonsFollowTheMode());
     EXPECT_LT(read, 16ll << 20) << "opening it read " << read << " bytes";

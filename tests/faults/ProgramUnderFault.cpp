@@ -87,6 +87,18 @@ std::string ProgramUnderFault::OnlyReport() const
     return reports_.empty() ? std::string() : reports_.front();
 }
 
+testing::AssertionResult ProgramUnderFault::OnlyReportSays(const std::string& about, const std::string& says) const
+{
+    if (reports_.size() != 1)
+        return testing::AssertionFailure() << "not one report: " << ::testing::PrintToString(reports_);
+    const std::string& report = reports_.front();
+    if (report.find(about) == std::string::npos)
+        return testing::AssertionFailure() << "names no " << about << ": " << report;
+    if (report.find(says) == std::string::npos)
+        return testing::AssertionFailure() << "does not say " << says << ": " << report;
+    return testing::AssertionSuccess();
+}
+
 namespace {
 
 // What the player window offers in each mode, as a user finds it: its form
