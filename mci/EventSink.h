@@ -17,9 +17,13 @@ enum class Event {
     VolumeChanged, // the server's mixer set the stream's volume (Player::Volume); no message
 };
 
-// Receives playback events. OnMciEvent is called on the player's playback
-// thread (never on the audio device's callback). It must not call back into
-// the Player: post the event to the owner's own thread and return.
+// Receives playback events.
+//
+// Threading: OnMciEvent is called on the player's playback thread (never on
+// the audio device's callback), while the owner's thread goes on with its
+// own work. It must not call back into the Player: post the event to the
+// owner's own thread and return.
+//
 // After Player::Close, Open or the Player's destructor has returned, no more
 // events of the file that was open arrive; events already posted to the
 // owner's queue before that are still on their way, so an owner that cares

@@ -18,8 +18,12 @@ struct Format {
     bool operator==(const Format&) const = default;
 };
 
-// Where an output takes its PCM from. Take is called on the output's own
-// thread (the audio device callback): it never blocks, locks or allocates.
+// Where an output takes its PCM from.
+//
+// Threading: Take and OutputDrained are called on the output's own thread
+// (the audio device's callback, libpulse's loop); VolumeChanged on whatever
+// thread the output learns of the change on. None of them blocks, locks or
+// allocates.
 class PcmSource {
 public:
     // Copies up to out.size() samples (whole frames) and returns how many it copied.
@@ -27,7 +31,6 @@ public:
     // The output has played out everything it was given after a Drain.
     virtual void OutputDrained() noexcept = 0;
     // Someone else (the server's mixer) set the stream's volume, 0.0 to 1.0.
-    // Called on whatever thread the output learns it on; never blocks.
     virtual void VolumeChanged(double volume) noexcept = 0;
 
 protected:

@@ -24,10 +24,14 @@ struct Length {
     bool exact = false; // false: an estimate, ScanLength gives the real count
 };
 
-// One open audio stream, decoded to the PCM Format it reports. Read and Seek
-// run on the playback thread; ScanLength may run on another thread at the same
-// time, so it shares no decoder state with them: it reads only what was fixed
-// at open and decodes through a library handle and cursor of its own.
+// One open audio stream, decoded to the PCM Format it reports.
+//
+// Threading: Read and Seek run on the playback thread; ScanLength on the scan
+// thread at the same time, so it shares no decoder state with them: it reads
+// only what was fixed at open and decodes through a library handle and cursor
+// of its own. Cancel comes from the owner's thread, while a Read or Seek may
+// be running. The rest is asked on the owner's thread at open, before either
+// thread starts.
 class Decoder {
 public:
     virtual ~Decoder() = default;
@@ -44,7 +48,7 @@ public:
     // Counts the frames of the whole stream without disturbing Read. Gives up
     // early, returning nothing, once stop is requested or the count cannot be had.
     virtual std::optional<std::int64_t> ScanLength(std::stop_token stop) const = 0;
-    // Makes a Read or Seek in progress on another thread give up soon.
+    // Makes a Read or Seek in progress give up soon.
     virtual void Cancel() noexcept = 0;
 };
 

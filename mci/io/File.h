@@ -8,8 +8,10 @@
 
 namespace mci {
 
-// A file opened for reading, owning its descriptor. Reads are positional, so
-// several readers (the decoder, a length scan) can share one File at once.
+// A file opened for reading, owning its descriptor.
+//
+// Threading: reads are positional and change nothing, so the playback thread's
+// decoder and the scan thread's can read one File at once.
 class File {
 public:
     // Throws Error with the kind and a message that fit why the file cannot be read.

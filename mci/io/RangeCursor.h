@@ -32,6 +32,10 @@ struct ReadResult {
 // It also keeps what its library may not be told: that the file turned out
 // shorter than the range (cut or overwritten since it was opened), or that a
 // read failed, either of which a library may take for the end of the file.
+//
+// Threading: one thread reads and seeks (the playback thread, or the scan
+// thread for the scan's own cursor); Cancel and Cancelled may be called from
+// any thread, the owner's when the file is closed.
 class RangeCursor {
 public:
     RangeCursor(std::shared_ptr<const File> file, ByteRange range);
@@ -51,8 +55,8 @@ public:
     bool AtEnd() const noexcept { return position_ >= range_.Size(); }
     std::int64_t Size() const noexcept { return range_.Size(); }
 
-    // From any thread: every read from now on is Cancelled, so that a long
-    // seek or scan in the library ends soon.
+    // Every read from now on is Cancelled, so that a long seek or scan in the
+    // library ends soon.
     void Cancel() noexcept { cancelled_.store(true, std::memory_order_relaxed); }
     bool Cancelled() const noexcept { return cancelled_.load(std::memory_order_relaxed); }
 

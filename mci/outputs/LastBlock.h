@@ -9,8 +9,10 @@ namespace mci {
 
 // For an output whose device tells nothing of its latency: the last block it
 // took is taken to be heard over the time it lasts, from when it was taken.
-// Took is called on the output's own thread and neither locks nor allocates;
-// Unheard may be read from any thread.
+//
+// Threading: Took is called on the output's own thread (the device's
+// callback) and neither locks nor allocates; Forget on the playback thread
+// once the device has stopped taking; Unheard from any thread.
 class LastBlock {
 public:
     using Clock = std::chrono::steady_clock;

@@ -11,6 +11,10 @@ namespace mci {
 // than twice the clock between two looks (a correction of the timing is
 // spread, not a jump); and held at one frame while no output plays. Every
 // time is passed in, so the rule can be followed on any clock.
+//
+// Threading: none of its own. The session calls it with its lock held, from
+// the owner's thread (a command, a look at the position) and from the
+// playback thread.
 class HeardPosition {
 public:
     using Clock = std::chrono::steady_clock;

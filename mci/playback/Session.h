@@ -22,13 +22,16 @@ namespace mci {
 // One open file being played: the decoder, the ring it decodes into, the
 // output that plays the ring, and the playback thread that keeps them going.
 //
-// Commands come from the owner's thread, change the state and return at
-// once: none waits for decoding, for a device or for a sound server. The
+// Threading: commands and looks at the position, the length and the volume
+// come from the owner's thread, take the lock, change the state and return
+// at once: none waits for decoding, for a device or for a sound server. The
 // playback thread carries them out. It alone opens, starts, halts and closes
 // the output, with the lock released, so a slow device never holds up a
 // command or a look at the position; a look at the position asks the output
 // only what it has not played yet, which never waits. It reports what
-// happens on its own as events.
+// happens on its own as events, to the sink, with the lock released. The
+// scan thread counts the length through the decoder's ScanLength and sets it
+// under the lock. The output's own thread touches only the ring.
 class Session {
 public:
     // `name` is what the sound server lists the file's stream by; `volume`

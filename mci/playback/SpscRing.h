@@ -11,12 +11,18 @@
 
 namespace mci {
 
-// Lock-free ring of interleaved samples between one producer (the playback
-// thread) and one consumer (the output). All memory is allocated up front;
-// counts only grow, so the consumer's count is also the played position.
-// The consumer wakes the producer when the ring falls to half full, time to
-// refill it, and when it runs empty, which may be the end of playback; the
-// producer need not look in between.
+// Lock-free ring of interleaved samples between one producer and one
+// consumer. All memory is allocated up front; counts only grow, so the
+// consumer's count is also the played position. The consumer wakes the
+// producer when the ring falls to half full, time to refill it, and when it
+// runs empty, which may be the end of playback; the producer need not look
+// in between.
+//
+// Threading: the producer is the playback thread (WritableSpan, Commit,
+// TakeVolumeChange); the consumer is the output's own thread (Take,
+// OutputDrained, VolumeChanged), which never locks or allocates here. Shut,
+// Open and TakenFrames come from any thread but the consumer's: the owner's,
+// under the session's lock, or the playback thread.
 class SpscRing final : public PcmSource {
 public:
     SpscRing(std::size_t frames, int channels, Wakeup& producer);
@@ -34,10 +40,10 @@ public:
     // Producer: the volume the output was last told of from elsewhere, once.
     std::optional<double> TakeVolumeChange() noexcept;
 
-    // Any thread but the consumer's. Shut waits out a Take in progress (a
-    // copy, never longer), so that TakenFrames() stays where it is once Shut
-    // returns: a command that stops the sound knows exactly what was handed
-    // over, whatever the output does until it is halted.
+    // Shut waits out a Take in progress (a copy, never longer), so that
+    // TakenFrames() stays where it is once Shut returns: a command that stops
+    // the sound knows exactly what was handed over, whatever the output does
+    // until it is halted.
     void Shut() noexcept;
     void Open() noexcept;
 

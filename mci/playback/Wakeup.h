@@ -5,9 +5,12 @@
 
 namespace mci {
 
-// Wakes one sleeping thread from any other, the audio callback included:
-// Notify is a single write to an eventfd, so it neither locks nor allocates,
-// and a notification given before the sleeper sleeps is kept, not lost.
+// Wakes one sleeping thread from any other: a notification given before the
+// sleeper sleeps is kept, not lost.
+//
+// Threading: one thread Waits (the playback thread); Notify comes from any
+// thread, the audio callback included: it is a single write to an eventfd,
+// so it neither locks nor allocates.
 class Wakeup {
 public:
     using Clock = std::chrono::steady_clock;

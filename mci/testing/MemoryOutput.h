@@ -12,9 +12,15 @@
 namespace mci {
 
 // An audio device in memory, for tests and benchmarks: its outputs take PCM
-// on their own thread, in real time or as fast as it comes, and the device
-// keeps what they took. It can be unplugged and plugged back in.
-// Not for playing to a listener: capturing may allocate on the output's thread.
+// in real time or as fast as it comes, and the device keeps what they took.
+// It can be unplugged and plugged back in.
+//
+// Threading: each output takes PCM on a thread of its own (mci-memory) and
+// hands it to the device; the player opens, starts, halts and closes outputs
+// on its playback thread; the test looks at the device, unplugs it and sets
+// its mixer's volume from its own. Every method may be called from any of
+// them. Not for playing to a listener: capturing may allocate on the
+// output's thread.
 class MemoryDevice {
 public:
     struct Options {

@@ -7,6 +7,9 @@
 
 #include <QTest>
 
+#include <functional>
+#include <utility>
+
 using test_support::FileDialogAnswer;
 
 namespace {
@@ -73,15 +76,6 @@ TEST_F(ProgramTest, ADoubleClickLoadsOnlyTheCurrentFileReadyButNotPlaying)
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(ProgramTest, ADoubleClickOnAFileThatIsNotAudioReportsItAndKeepsThePath)
-{
-    MakeCurrent("notes.mp3");
-    vcl::Fire([](TObject* sender) { mainform->FileListBox1DblClick(sender); }, mainform->FileListBox1);
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_NE(reports_[0].find("notes.mp3"), std::string::npos) << reports_[0];
-    EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/notes.mp3");
-}
-
 TEST_F(ProgramTest, TheDialogLoadsTheConfirmedFileAsItWasChosen)
 {
     FileDialogAnswer answer(QString::fromStdString(Dir() + "/Other.MP3"));
@@ -106,15 +100,35 @@ TEST_F(ProgramTest, CancellingTheDialogLeavesTheFileAndThePlaybackAsTheyWere)
     EXPECT_TRUE(reports_.empty());
 }
 
-TEST_F(ProgramTest, AFileThatIsNotAudioChosenInTheDialogIsReportedOnce)
+// However it is chosen, over a song that was loaded: reported once, naming
+// the file, whose path the player keeps; the window stays.
+TEST_F(ProgramTest, AFileThatIsNotAudioIsReportedOnceAndKeepsThePath)
 {
-    FileDialogAnswer answer(QString::fromStdString(Dir() + "/notes.mp3"));
-    vcl::Fire([](TObject* sender) { mainform->N1Click(sender); }, mainform->N1);
-    ASSERT_TRUE(answer.Result());
-    ASSERT_EQ(reports_.size(), 1u);
-    EXPECT_NE(reports_[0].find("notes.mp3"), std::string::npos) << reports_[0];
-    EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/notes.mp3");
-    EXPECT_TRUE(mainform->Visible());
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"a double-click in the file list",
+         [this] {
+             MakeCurrent("notes.mp3");
+             vcl::Fire([](TObject* sender) { mainform->FileListBox1DblClick(sender); }, mainform->FileListBox1);
+         }},
+        {"the open dialog",
+         [this] {
+             FileDialogAnswer answer(QString::fromStdString(Dir() + "/notes.mp3"));
+             vcl::Fire([](TObject* sender) { mainform->N1Click(sender); }, mainform->N1);
+             ASSERT_TRUE(answer.Result());
+         }},
+    };
+    for (const auto& [way, choose] : ways) {
+        SCOPED_TRACE(way);
+        MakeCurrent("song.mp3");
+        mainform->FileListBox1DblClick(mainform->FileListBox1);
+        ASSERT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/song.mp3");
+        reports_.clear();
+        ASSERT_NO_FATAL_FAILURE(choose());
+        ASSERT_EQ(reports_.size(), 1u) << ::testing::PrintToString(reports_);
+        EXPECT_NE(reports_[0].find("notes.mp3"), std::string::npos) << reports_[0];
+        EXPECT_EQ(mainform->MediaPlayer1->FileName.str(), Dir() + "/notes.mp3");
+        EXPECT_TRUE(mainform->Visible());
+    }
 }
 
 TEST_F(ProgramTest, TheSecondCommandShowsTheOneAddWindowEachTime)

@@ -38,72 +38,67 @@ long long BytesRead()
     return -1;
 }
 
-TEST_F(ProgramUnderFault, ADirectoryDeletedWhileShownIsReportedWhenUsedAndTheParentStillOpens)
-{
-    fs::path shown = Dir() / "album";
-    fs::create_directory(shown);
-    fs::path song = Mp3("song.mp3", 1.0, shown);
-    Browse(shown);
-    ASSERT_GE(RowOf("song.mp3"), 0);
-    fs::remove_all(shown);
+// A directory broken while the lists show it, and how a user gets on.
+struct Breakage {
+    const char* what;
+    std::function<void(const fs::path& shown)> apply;
+    const char* fileCause;      // the words of the report on a song in it
+    const char* directoryCause; // and on the directory opened again
+    // Mends what can be mended; gives the row of the directory list to open next.
+    std::function<int(const fs::path& shown)> mend;
+    bool backInIt; // that row is the broken directory again, not its parent
+};
 
-    DoubleClick("song.mp3");
-    std::string report = OnlyReport();
-    EXPECT_NE(report.find(song.string()), std::string::npos) << report;
-    EXPECT_NE(report.find("does not exist"), std::string::npos) << report;
-    EXPECT_EQ(Player().Mode(), mpNotReady);
-
-    reports_.clear();
-    DoubleClickDirectoryRow(CurrentDirectoryRow()); // open it again
-    WaitForLists();
-    report = OnlyReport();
-    EXPECT_NE(report.find(shown.string()), std::string::npos) << report;
-    EXPECT_NE(report.find("no such file or directory"), std::string::npos) << report;
-    EXPECT_EQ(Shown(), shown.string()) << "the lists stay where they were";
-    EXPECT_EQ(mainform->Label1->GetText().str(), shown.string());
-
-    reports_.clear();
-    DoubleClickDirectoryRow(CurrentDirectoryRow() - 1);
-    WaitForLists();
-    EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
-    EXPECT_EQ(Shown(), Dir().string());
-    ExpectStillPlays();
-}
-
-TEST_F(ProgramUnderFault, ADirectoryMadeUnreadableWhileShownIsReportedWhenUsed)
+// A song in it and the directory itself are each reported when used, naming
+// them; the lists stay where they were, and the program goes on.
+// Root reads every directory, so as root the test runs again as nobody.
+TEST_F(ProgramUnderFault, ADirectoryBrokenWhileShownIsReportedWhenUsed)
 {
     if (test_support::RanAsNobody())
         return;
     if (::geteuid() == 0)
         GTEST_SKIP() << "permissions do not stop root";
+    const Breakage breakages[] = {
+        {"deleted", [](const fs::path& shown) { fs::remove_all(shown); }, "does not exist", "no such file or directory",
+         [](const fs::path&) { return CurrentDirectoryRow() - 1; }, false},
+        {"made unreadable", [](const fs::path& shown) { fs::permissions(shown, fs::perms::none); }, "permission",
+         "permission denied",
+         [](const fs::path& shown) {
+             fs::permissions(shown, fs::perms::owner_all);
+             return CurrentDirectoryRow();
+         },
+         true},
+    };
+    for (const Breakage& breakage : breakages) {
+        SCOPED_TRACE(breakage.what);
+        Browse(Dir());
+        reports_.clear();
+        const fs::path shown = Dir() / breakage.what;
+        fs::create_directory(shown);
+        const fs::path song = Mp3("song.mp3", 1.0, shown);
+        Browse(shown);
+        ASSERT_GE(RowOf("song.mp3"), 0);
+        breakage.apply(shown);
 
-    fs::path shown = Dir() / "private";
-    fs::create_directory(shown);
-    fs::path song = Mp3("song.mp3", 1.0, shown);
-    Browse(shown);
-    ASSERT_GE(RowOf("song.mp3"), 0);
-    fs::permissions(shown, fs::perms::none);
+        DoubleClick("song.mp3");
+        EXPECT_TRUE(OnlyReportSays(song.string(), breakage.fileCause));
+        EXPECT_EQ(Player().Mode(), mpNotReady);
 
-    DoubleClick("song.mp3");
-    std::string report = OnlyReport();
-    EXPECT_NE(report.find(song.string()), std::string::npos) << report;
-    EXPECT_NE(report.find("permission"), std::string::npos) << report;
-    EXPECT_EQ(Player().Mode(), mpNotReady);
+        reports_.clear();
+        DoubleClickDirectoryRow(CurrentDirectoryRow()); // open it again
+        WaitForLists();
+        EXPECT_TRUE(OnlyReportSays(shown.string(), breakage.directoryCause));
+        EXPECT_EQ(Shown(), shown.string()) << "the lists stay where they were";
+        EXPECT_EQ(mainform->Label1->GetText().str(), shown.string());
 
-    reports_.clear();
-    DoubleClickDirectoryRow(CurrentDirectoryRow());
-    WaitForLists();
-    report = OnlyReport();
-    EXPECT_NE(report.find(shown.string()), std::string::npos) << report;
-    EXPECT_NE(report.find("permission denied"), std::string::npos) << report;
-    EXPECT_EQ(Shown(), shown.string());
-
-    fs::permissions(shown, fs::perms::owner_all);
-    reports_.clear();
-    DoubleClickDirectoryRow(CurrentDirectoryRow());
-    WaitForLists();
-    EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
-    ExpectStillPlays(shown);
+        reports_.clear();
+        DoubleClickDirectoryRow(breakage.mend(shown));
+        WaitForLists();
+        EXPECT_TRUE(reports_.empty()) << ::testing::PrintToString(reports_);
+        const fs::path now = breakage.backInIt ? shown : Dir();
+        EXPECT_EQ(Shown(), now.string());
+        ExpectStillPlays(now);
+    }
 }
 
 TEST_F(ProgramUnderFault, LinksThatLeadRoundInCirclesListAndAreReportedWhenOpened)
@@ -130,9 +125,7 @@ TEST_F(ProgramUnderFault, LinksThatLeadRoundInCirclesListAndAreReportedWhenOpene
             Player().FileName = path.string();
             Player().Open();
         });
-        std::string report = OnlyReport();
-        EXPECT_NE(report.find(path.string()), std::string::npos) << report;
-        EXPECT_NE(report.find("link"), std::string::npos) << report;
+        EXPECT_TRUE(OnlyReportSays(path.string(), "link"));
         EXPECT_EQ(Player().Mode(), mpNotReady);
     }
 
@@ -152,9 +145,7 @@ TEST_F(ProgramUnderFault, LinksThatLeadRoundInCirclesListAndAreReportedWhenOpene
     EXPECT_GE(RowOf("song.mp3"), 0);
 
     DoubleClick("[here.mp3]");
-    std::string report = OnlyReport();
-    EXPECT_NE(report.find("here.mp3"), std::string::npos) << report;
-    EXPECT_NE(report.find("folder"), std::string::npos) << report;
+    EXPECT_TRUE(OnlyReportSays("here.mp3", "folder"));
     ExpectStillPlays(shown);
 }
 
@@ -227,9 +218,7 @@ TEST_F(ProgramUnderFault, ASparse4GBFileIsRefusedAtOnceWithoutReadingIt)
     long long before = BytesRead();
     DoubleClick("huge.mp3");
     long long read = BytesRead() - before;
-    std::string report = OnlyReport();
-    EXPECT_NE(report.find(huge.string()), std::string::npos) << report;
-    EXPECT_NE(report.find("not an audio file"), std::string::npos) << report;
+    EXPECT_TRUE(OnlyReportSays(huge.string(), "not an audio file"));
     EXPECT_EQ(Player().Mode(), mpNotReady);
     EXPECT_TRUE(ButtonsFollowTheMode());
     EXPECT_LT(read, 16ll << 20) << "opening it read " << read << " bytes";

@@ -3,7 +3,6 @@
 #include "tests/support/Fixtures.h"
 #include "tests/support/ListDriving.h"
 #include "vcl/mplayer/internal/MPButtonBar.h"
-#include "vcl/mplayer/MPButtonRules.h"
 
 #include <QTest>
 
@@ -88,13 +87,39 @@ std::string ProgramUnderFault::OnlyReport() const
     return reports_.empty() ? std::string() : reports_.front();
 }
 
+testing::AssertionResult ProgramUnderFault::OnlyReportSays(const std::string& about, const std::string& says) const
+{
+    if (reports_.size() != 1)
+        return testing::AssertionFailure() << "not one report: " << ::testing::PrintToString(reports_);
+    const std::string& report = reports_.front();
+    if (report.find(about) == std::string::npos)
+        return testing::AssertionFailure() << "names no " << about << ": " << report;
+    if (report.find(says) == std::string::npos)
+        return testing::AssertionFailure() << "does not say " << says << ": " << report;
+    return testing::AssertionSuccess();
+}
+
+namespace {
+
+// What the player window offers in each mode, as a user finds it: its form
+// enables all five of its buttons, and each mode leaves on those that do something.
+TButtonSet ButtonsOf(TMPModes mode)
+{
+    switch (mode) {
+    case mpStopped: return ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev);
+    case mpPlaying: return ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
+    case mpPaused:
+        return ButtonBit(btPlay) | ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
+    default: return 0;
+    }
+}
+
+} // namespace
+
 bool ProgramUnderFault::ButtonsFollowTheMode()
 {
     auto* bar = dynamic_cast<vcl::MPButtonBar*>(Player().Widget());
-    return bar &&
-           SpinUntil(
-               [&] { return bar->Enabled() == (Player().EnabledButtons() & vcl::ButtonsForMode(Player().Mode())); },
-               1s);
+    return bar && SpinUntil([&] { return bar->Enabled() == ButtonsOf(Player().Mode()); }, 1s);
 }
 
 void ProgramUnderFault::ExpectStillPlays(const fs::path& directory)

@@ -58,6 +58,8 @@ protected:
     testing::AssertionResult WaitForReport();
     // The one report there must be; fails the test when there is not exactly one.
     std::string OnlyReport() const;
+    // Whether there is one report, and it names `about` and says `says`.
+    testing::AssertionResult OnlyReportSays(const std::string& about, const std::string& says) const;
     // Whether the buttons enabled are those the player's mode allows; waits
     // a little for events still on their way.
     bool ButtonsFollowTheMode();

@@ -45,9 +45,7 @@ TEST_F(ProgramUnderFault, AFileChangedBetweenTheListingAndTheDoubleClickIsReport
         change.apply(song);
 
         DoubleClick("song.mp3");
-        std::string report = OnlyReport();
-        EXPECT_NE(report.find(song.string()), std::string::npos) << report;
-        EXPECT_NE(report.find(change.reported), std::string::npos) << report;
+        EXPECT_TRUE(OnlyReportSays(song.string(), change.reported));
         EXPECT_EQ(Player().FileName.str(), song.string());
         EXPECT_EQ(Player().Mode(), mpNotReady);
         EXPECT_TRUE(ButtonsFollowTheMode());
@@ -132,9 +130,7 @@ TEST_F(WhilePlaying, AFileDeletedOrRenamedOverPlaysOnToItsEnd)
         EXPECT_TRUE(ButtonsFollowTheMode());
 
         DoubleClick("song.mp3"); // the row the list still shows
-        std::string report = OnlyReport();
-        EXPECT_NE(report.find(song.string()), std::string::npos) << report;
-        EXPECT_NE(report.find(change.reported), std::string::npos) << report;
+        EXPECT_TRUE(OnlyReportSays(song.string(), change.reported));
         EXPECT_EQ(Player().Mode(), mpNotReady);
         fs::remove(song);
     }

@@ -42,9 +42,9 @@ TEST(Length, OfVbrComesExactFromItsHeader)
     EXPECT_TRUE(media.decoder->StreamLength().exact);
     EXPECT_EQ(media.decoder->StreamLength().frames, 88200);
 
-    mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
-    player.Open(mp3.string());
-    EXPECT_EQ(player.LengthMs(), 2000);
+    MemoryRig rig;
+    rig.player.Open(mp3.string());
+    EXPECT_EQ(rig.player.LengthMs(), 2000);
 }
 
 TEST(Length, WithoutHeaderIsCountedByAScan)
@@ -56,10 +56,10 @@ TEST(Length, WithoutHeaderIsCountedByAScan)
     EXPECT_FALSE(media.decoder->StreamLength().exact);
     EXPECT_EQ(media.decoder->ScanLength({}), static_cast<std::int64_t>(reference.frames()));
 
-    mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
-    player.Open(mp3.string());
-    EXPECT_TRUE(WaitUntil([&] { return player.LengthMs() == Ms(reference.frames(), reference.rate); }))
-        << player.LengthMs() << " ms, the frames give " << Ms(reference.frames(), reference.rate);
+    MemoryRig rig;
+    rig.player.Open(mp3.string());
+    EXPECT_TRUE(WaitUntil([&] { return rig.player.LengthMs() == Ms(reference.frames(), reference.rate); }))
+        << rig.player.LengthMs() << " ms, the frames give " << Ms(reference.frames(), reference.rate);
 }
 
 TEST(Length, ScanGivesUpWhenStopped)
@@ -90,14 +90,14 @@ TEST(Length, OfLongFileWithoutHeaderArrivesWhileTheFileIsOpen)
     const auto counted = mci::OpenMedia(headerless.string()).decoder->ScanLength({});
     ASSERT_TRUE(counted);
 
-    mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
-    player.Open(headerless.string());
-    EXPECT_EQ(player.CurrentMode(), mci::Mode::Stopped);
-    EXPECT_TRUE(WaitUntil([&] { return player.LengthMs() == *counted * 1000 / 44100; }));
+    MemoryRig rig;
+    rig.player.Open(headerless.string());
+    EXPECT_EQ(rig.player.CurrentMode(), mci::Mode::Stopped);
+    EXPECT_TRUE(WaitUntil([&] { return rig.player.LengthMs() == *counted * 1000 / 44100; }));
     // Closing in the middle of a scan ends it: opening again right away and closing must not hang.
-    player.Open(headerless.string());
-    player.Close();
-    EXPECT_EQ(player.LengthMs(), 0);
+    rig.player.Open(headerless.string());
+    rig.player.Close();
+    EXPECT_EQ(rig.player.LengthMs(), 0);
 }
 
 // libsndfile finds no end in an Ogg Opus stream cut short and says its length
@@ -121,10 +121,10 @@ TEST(Length, OfAnOpusStreamCutShortIsCountedByAScan)
     media.decoder->Seek(media.decoder->StreamLength().frames - 1);
     EXPECT_EQ(media.decoder->Read(block), 0u);
 
-    mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
-    player.Open(cut.string());
-    EXPECT_TRUE(WaitUntil([&] { return player.LengthMs() == Ms(static_cast<std::size_t>(decoded), 48000); }))
-        << player.LengthMs() << " ms, the stream decodes to " << Ms(static_cast<std::size_t>(decoded), 48000);
+    MemoryRig rig;
+    rig.player.Open(cut.string());
+    EXPECT_TRUE(WaitUntil([&] { return rig.player.LengthMs() == Ms(static_cast<std::size_t>(decoded), 48000); }))
+        << rig.player.LengthMs() << " ms, the stream decodes to " << Ms(static_cast<std::size_t>(decoded), 48000);
 }
 
 // A file cut short after it was opened holds fewer frames than the scan would
@@ -164,14 +164,14 @@ TEST(Length, PositionsTakenBeforeTheScanEndsStayWhereTheyWereAsked)
     const auto lengthless = ts::MakeFlacWithoutLength(flac, dir.path(), "lengthless.flac");
     for (const bool to_end : {false, true}) {
         SCOPED_TRACE(to_end ? "Next" : "Next, then Prev");
-        mci::Player player(nullptr, std::make_unique<mci::MemoryOutputFactory>(std::make_shared<mci::MemoryDevice>()));
-        player.Open(lengthless.string());
-        player.SeekToEnd();
+        MemoryRig rig;
+        rig.player.Open(lengthless.string());
+        rig.player.SeekToEnd();
         if (!to_end)
-            player.SeekToStart();
-        ASSERT_EQ(player.LengthMs(), 0) << "the scan ended before the position could be taken";
-        ASSERT_TRUE(WaitUntil([&] { return player.LengthMs() > 0; }));
-        EXPECT_EQ(player.PositionMs(), to_end ? player.LengthMs() : 0);
+            rig.player.SeekToStart();
+        ASSERT_EQ(rig.player.LengthMs(), 0) << "the scan ended before the position could be taken";
+        ASSERT_TRUE(WaitUntil([&] { return rig.player.LengthMs() > 0; }));
+        EXPECT_EQ(rig.player.PositionMs(), to_end ? rig.player.LengthMs() : 0);
     }
 }
 

@@ -4,10 +4,10 @@
 #include <functional>
 #include <limits>
 #include <gtest/gtest.h>
-#include <thread>
 
 #include "tests/mci/PlayerHarness.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/PositionCheck.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -15,78 +15,14 @@ namespace {
 using namespace mci_test;
 using mci::Mode;
 namespace ts = test_support;
-
-enum class Position {
-    Zero,
-    Moving,     // advances while playing
-    Held,       // where it was before the command, and stays there
-    Continuing, // starts where it was before the command, then advances
-    Restarted,  // back near the start, then advances
-    AtEnd,      // the length
-    Exactly1500,
-    Exactly500,
-};
+using ts::Lands;
 
 struct Step {
     std::string command;
     std::function<void(mci::Player&, const std::string& other_file)> run;
     Mode mode;
-    Position position;
+    ts::Landing lands;
 };
-
-const char* PositionName(Position p)
-{
-    switch (p) {
-    case Position::Zero: return "Zero";
-    case Position::Moving: return "Moving";
-    case Position::Held: return "Held";
-    case Position::Continuing: return "Continuing";
-    case Position::Restarted: return "Restarted";
-    case Position::AtEnd: return "AtEnd";
-    case Position::Exactly1500: return "Exactly1500";
-    case Position::Exactly500: return "Exactly500";
-    }
-    return "?";
-}
-
-// Checks the position after a command; `before` is where it was just before.
-void ExpectPosition(const mci::Player& player, Position expected, std::int64_t before)
-{
-    const auto now = [&] { return player.PositionMs(); };
-    constexpr std::int64_t kSlack = 150; // ms the device may move between command and check
-    switch (expected) {
-    case Position::Zero: EXPECT_EQ(now(), 0); break;
-    case Position::AtEnd: EXPECT_EQ(now(), player.LengthMs()); break;
-    case Position::Exactly1500: EXPECT_EQ(now(), 1500); break;
-    case Position::Exactly500: EXPECT_EQ(now(), 500); break;
-    case Position::Moving: {
-        const auto start = now();
-        EXPECT_TRUE(WaitUntil([&] { return now() >= start + 200; })) << "stuck at " << now();
-        break;
-    }
-    case Position::Held: {
-        // Where the command found it: what was heard meanwhile, no more.
-        const auto held = now();
-        EXPECT_GE(held, before);
-        EXPECT_LE(held, before + kSlack);
-        std::this_thread::sleep_for(150ms);
-        EXPECT_EQ(now(), held);
-        break;
-    }
-    case Position::Continuing: {
-        const auto start = now();
-        EXPECT_GE(start, before);
-        EXPECT_LE(start, before + kSlack);
-        EXPECT_TRUE(WaitUntil([&] { return now() >= start + 200; })) << "stuck at " << now();
-        break;
-    }
-    case Position::Restarted: {
-        EXPECT_LE(now(), kSlack);
-        EXPECT_TRUE(WaitUntil([&] { return now() >= 200; })) << "stuck at " << now();
-        break;
-    }
-    }
-}
 
 TEST(Transitions, FollowTheTable)
 {
@@ -95,51 +31,51 @@ TEST(Transitions, FollowTheTable)
     const auto file = ts::MakeMp3(dir.path(), "first.mp3", tone, {.vbr = true}).string();
     const auto other = ts::MakeMp3(dir.path(), "second.mp3", {330.0, 3.0, 22050, 1, 0.5}).string();
     MemoryRig rig({.speed = 1.0});
+    const ts::PositionView view{[&] { return rig.player.PositionMs(); }, [&] { return rig.player.LengthMs(); }, 1.0,
+                                50};
 
     const std::vector<Step> table = {
-        {"open", [&](auto& p, auto&) { p.Open(file); }, Mode::Stopped, Position::Zero},
-        {"play", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Position::Moving},
-        {"pause", [](auto& p, auto&) { p.Pause(); }, Mode::Paused, Position::Held},
-        {"pause again", [](auto& p, auto&) { p.Pause(); }, Mode::Paused, Position::Held},
-        {"resume", [](auto& p, auto&) { p.Resume(); }, Mode::Playing, Position::Continuing},
-        {"stop", [](auto& p, auto&) { p.Stop(); }, Mode::Stopped, Position::Held},
-        {"pause while stopped", [](auto& p, auto&) { p.Pause(); }, Mode::Stopped, Position::Held},
-        {"resume while stopped", [](auto& p, auto&) { p.Resume(); }, Mode::Stopped, Position::Held},
-        {"play after stop", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Position::Continuing},
-        {"play while playing", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Position::Continuing},
-        {"previous while playing", [](auto& p, auto&) { p.SeekToStart(); }, Mode::Playing, Position::Restarted},
-        {"next while playing", [](auto& p, auto&) { p.SeekToEnd(); }, Mode::Stopped, Position::AtEnd},
-        {"previous while stopped", [](auto& p, auto&) { p.SeekToStart(); }, Mode::Stopped, Position::Zero},
-        {"seek while stopped", [](auto& p, auto&) { p.Seek(1500); }, Mode::Stopped, Position::Exactly1500},
-        {"play from there", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Position::Continuing},
-        {"pause", [](auto& p, auto&) { p.Pause(); }, Mode::Paused, Position::Held},
-        {"seek while paused", [](auto& p, auto&) { p.Seek(500); }, Mode::Paused, Position::Exactly500},
-        {"next while paused", [](auto& p, auto&) { p.SeekToEnd(); }, Mode::Stopped, Position::AtEnd},
+        {"open", [&](auto& p, auto&) { p.Open(file); }, Mode::Stopped, Lands::AtStart},
+        {"play", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Lands::MovingOn},
+        {"pause", [](auto& p, auto&) { p.Pause(); }, Mode::Paused, Lands::Held},
+        {"pause again", [](auto& p, auto&) { p.Pause(); }, Mode::Paused, Lands::Held},
+        {"resume", [](auto& p, auto&) { p.Resume(); }, Mode::Playing, Lands::MovingOn},
+        {"stop", [](auto& p, auto&) { p.Stop(); }, Mode::Stopped, Lands::Held},
+        {"pause while stopped", [](auto& p, auto&) { p.Pause(); }, Mode::Stopped, Lands::Held},
+        {"resume while stopped", [](auto& p, auto&) { p.Resume(); }, Mode::Stopped, Lands::Held},
+        {"play after stop", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Lands::MovingOn},
+        {"play while playing", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Lands::MovingOn},
+        {"previous while playing", [](auto& p, auto&) { p.SeekToStart(); }, Mode::Playing, Lands::Restarted},
+        {"next while playing", [](auto& p, auto&) { p.SeekToEnd(); }, Mode::Stopped, Lands::AtEnd},
+        {"previous while stopped", [](auto& p, auto&) { p.SeekToStart(); }, Mode::Stopped, Lands::AtStart},
+        {"seek while stopped", [](auto& p, auto&) { p.Seek(1500); }, Mode::Stopped, ts::Landing(Lands::At, 1500)},
+        {"play from there", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Lands::MovingOn},
+        {"pause", [](auto& p, auto&) { p.Pause(); }, Mode::Paused, Lands::Held},
+        {"seek while paused", [](auto& p, auto&) { p.Seek(500); }, Mode::Paused, ts::Landing(Lands::At, 500)},
+        {"next while paused", [](auto& p, auto&) { p.SeekToEnd(); }, Mode::Stopped, Lands::AtEnd},
         {"seek past the end", [](auto& p, auto&) { p.Seek(std::numeric_limits<std::int64_t>::max()); }, Mode::Stopped,
-         Position::AtEnd},
-        {"seek before the start", [](auto& p, auto&) { p.Seek(-5); }, Mode::Stopped, Position::Zero},
+         Lands::AtEnd},
+        {"seek before the start", [](auto& p, auto&) { p.Seek(-5); }, Mode::Stopped, Lands::AtStart},
         {"previous, play",
          [](auto& p, auto&) {
              p.SeekToStart();
              p.Play();
          },
-         Mode::Playing, Position::Restarted},
-        {"open again while playing", [](auto& p, const auto& o) { p.Open(o); }, Mode::Stopped, Position::Zero},
-        {"play the new file", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Position::Moving},
-        {"close", [](auto& p, auto&) { p.Close(); }, Mode::NotReady, Position::Zero},
-        {"close again", [](auto& p, auto&) { p.Close(); }, Mode::NotReady, Position::Zero},
+         Mode::Playing, Lands::Restarted},
+        {"open again while playing", [](auto& p, const auto& o) { p.Open(o); }, Mode::Stopped, Lands::AtStart},
+        {"play the new file", [](auto& p, auto&) { p.Play(); }, Mode::Playing, Lands::MovingOn},
+        {"close", [](auto& p, auto&) { p.Close(); }, Mode::NotReady, Lands::Nowhere},
+        {"close again", [](auto& p, auto&) { p.Close(); }, Mode::NotReady, Lands::Nowhere},
     };
 
     for (const Step& step : table) {
         SCOPED_TRACE(step.command);
-        const std::int64_t before = rig.player.PositionMs();
+        const auto before = ts::LookAt(view);
         step.run(rig.player, other);
         EXPECT_STREQ(ModeName(rig.player.CurrentMode()), ModeName(step.mode));
-        ExpectPosition(rig.player, step.position, before);
-        EXPECT_STREQ(ModeName(rig.player.CurrentMode()), ModeName(step.mode))
-            << "after the position check, " << PositionName(step.position);
+        ts::ExpectLanding(view, step.lands, before);
+        EXPECT_STREQ(ModeName(rig.player.CurrentMode()), ModeName(step.mode)) << "after the position check";
     }
-    EXPECT_EQ(rig.player.LengthMs(), 0);
     EXPECT_EQ(rig.events.count(), 0u) << "no command above plays to the end by itself";
 }
 

@@ -91,23 +91,21 @@ TEST_F(MediaPlayerEvents, ALostOutputIsReportedLedByTheFileAndThePlayerStops)
         auto device = PlayOnMemoryDevice(player, name);
         ASSERT_TRUE(SpinUntil([&] { return player.Position() > 100; }));
 
+        // The one report, led by the file and saying `says`; the player stopped.
+        const auto expectReported = [&](const char* says) {
+            ASSERT_TRUE(SpinUntil([&] { return !Reports().empty(); })) << "not reported: " << says;
+            ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
+            EXPECT_EQ(Reports()[0].rfind(name + ": ", 0), 0u) << Reports()[0];
+            EXPECT_NE(Reports()[0].find(says), std::string::npos) << Reports()[0];
+            EXPECT_EQ(player.Mode(), mpStopped);
+            EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
+            Reports().clear();
+        };
         device->Unplug();
-        ASSERT_TRUE(SpinUntil([&] { return !Reports().empty(); })) << "the lost output was not reported";
-        ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
-        EXPECT_EQ(Reports()[0].rfind(name + ": ", 0), 0u) << Reports()[0];
-        EXPECT_NE(Reports()[0].find("output device was lost"), std::string::npos) << Reports()[0];
-        EXPECT_EQ(player.Mode(), mpStopped);
-        EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
-
+        ASSERT_NO_FATAL_FAILURE(expectReported("output device was lost"));
         // Still unplugged: Play says there is no output, for this file.
-        Reports().clear();
         player.Play();
-        ASSERT_TRUE(SpinUntil([&] { return !Reports().empty(); })) << "Play with no output was not reported";
-        ASSERT_EQ(Reports().size(), 1u) << ::testing::PrintToString(Reports());
-        EXPECT_EQ(Reports()[0].rfind(name + ": ", 0), 0u) << Reports()[0];
-        EXPECT_NE(Reports()[0].find("No audio output available"), std::string::npos) << Reports()[0];
-        EXPECT_EQ(player.Mode(), mpStopped);
-        EXPECT_EQ(window.Bar().Enabled(), kWhenStopped);
+        ASSERT_NO_FATAL_FAILURE(expectReported("No audio output available"));
 
         device->Plug();
         player.Play();

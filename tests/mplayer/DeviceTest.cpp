@@ -4,7 +4,9 @@
 
 #include "tests/mplayer/FastPlayback.h"
 #include "tests/mplayer/PlayerWindow.h"
+#include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/PositionCheck.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Unprivileged.h"
 
@@ -15,6 +17,7 @@
 #include <string>
 
 using namespace mplayer_tests;
+using test_support::Lands;
 
 namespace {
 
@@ -23,22 +26,6 @@ constexpr TButtonSet kStored =
 constexpr TButtonSet kNone = 0;
 constexpr TButtonSet kWhenStopped = ButtonBit(btPlay) | ButtonBit(btNext) | ButtonBit(btPrev);
 constexpr TButtonSet kWhenPlaying = ButtonBit(btPause) | ButtonBit(btStop) | ButtonBit(btNext) | ButtonBit(btPrev);
-
-// Where the position is after a command.
-enum class At {
-    Start,     // 0
-    Moving,    // where it was, and moving on
-    Restarted, // back near the start, and moving on
-    Held,      // where it was, and staying there
-    End,       // at the length
-    Nowhere,   // nothing open: position and length 0
-};
-
-std::string Describe(At at)
-{
-    const char* names[] = {"start", "moving", "restarted", "held", "end", "nowhere"};
-    return names[static_cast<int>(at)];
-}
 
 class MediaPlayerDevice : public ::testing::Test {
 protected:
@@ -53,36 +40,6 @@ protected:
         return test_support::MakeMp3(dir.path(), name, {.seconds = seconds}).string();
     }
 
-    // Checks where the position went, given where it was before the command.
-    void ExpectPosition(At at, std::int64_t before, const std::string& step)
-    {
-        std::int64_t now = player.Position();
-        switch (at) {
-        case At::Start: EXPECT_EQ(now, 0) << step; break;
-        case At::Moving:
-            EXPECT_GE(now, before) << step;
-            EXPECT_TRUE(SpinUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
-            break;
-        case At::Restarted:
-            EXPECT_LT(now, 200) << step;
-            EXPECT_TRUE(SpinUntil([&] { return player.Position() >= now + 200; })) << step << ": not moving";
-            break;
-        case At::Held:
-            EXPECT_GT(now, 0) << step;
-            SpinFor(milliseconds(250));
-            EXPECT_EQ(player.Position(), now) << step;
-            break;
-        case At::End:
-            EXPECT_GT(now, 0) << step;
-            EXPECT_EQ(now, player.Length()) << step;
-            break;
-        case At::Nowhere:
-            EXPECT_EQ(now, 0) << step;
-            EXPECT_EQ(player.Length(), 0) << step;
-            break;
-        }
-    }
-
     test_support::TempDir dir;
     PlayerWindow window;
     TMediaPlayer& player = window.Player();
@@ -92,46 +49,53 @@ protected:
 
 TEST_F(MediaPlayerDevice, EachCommandLeavesItsModePositionAndButtons)
 {
+    // In real time: the position shown rises at most twice as fast as the
+    // clock, so faster sound leaves it behind what was heard until a Pause.
+    player.SetOutputs(std::make_unique<mci::MemoryOutputFactory>(
+        std::make_shared<mci::MemoryDevice>(mci::MemoryDevice::Options{.speed = 1.0, .capture = false})));
+    const test_support::PositionView heard{[&] { return player.Position(); }, [&] { return player.Length(); }, 1.0, 50,
+                                           test_support::TurnEventLoop};
     player.FileName = Mp3("ten seconds.mp3", 10);
     struct Step {
         const char* command;
         std::function<void()> run;
         TMPModes mode;
-        At at;
+        Lands lands;
         TButtonSet enabled;
     };
     const Step steps[] = {
-        {"Open", [&] { player.Open(); }, mpStopped, At::Start, kWhenStopped},
-        {"Play", [&] { player.Play(); }, mpPlaying, At::Moving, kWhenPlaying},
-        {"Pause", [&] { player.Pause(); }, mpPaused, At::Held, kStored},
-        {"Pause again", [&] { player.Pause(); }, mpPlaying, At::Moving, kWhenPlaying},
-        {"Stop", [&] { player.Stop(); }, mpStopped, At::Held, kWhenStopped},
-        {"Play after Stop", [&] { player.Play(); }, mpPlaying, At::Moving, kWhenPlaying},
-        {"Previous while playing", [&] { player.Previous(); }, mpPlaying, At::Restarted, kWhenPlaying},
+        {"Open", [&] { player.Open(); }, mpStopped, Lands::AtStart, kWhenStopped},
+        {"Play", [&] { player.Play(); }, mpPlaying, Lands::MovingOn, kWhenPlaying},
+        {"Pause", [&] { player.Pause(); }, mpPaused, Lands::Held, kStored},
+        {"Pause again", [&] { player.Pause(); }, mpPlaying, Lands::MovingOn, kWhenPlaying},
+        {"Stop", [&] { player.Stop(); }, mpStopped, Lands::Held, kWhenStopped},
+        {"Play after Stop", [&] { player.Play(); }, mpPlaying, Lands::MovingOn, kWhenPlaying},
+        {"Previous while playing", [&] { player.Previous(); }, mpPlaying, Lands::Restarted, kWhenPlaying},
         {"Pause, then Play",
          [&] {
              player.Pause();
              player.Play();
          },
-         mpPlaying, At::Moving, kWhenPlaying},
-        {"Next", [&] { player.Next(); }, mpStopped, At::End, kWhenStopped},
-        {"Previous while stopped", [&] { player.Previous(); }, mpStopped, At::Start, kWhenStopped},
+         mpPlaying, Lands::MovingOn, kWhenPlaying},
+        {"Next", [&] { player.Next(); }, mpStopped, Lands::AtEnd, kWhenStopped},
+        {"Previous while stopped", [&] { player.Previous(); }, mpStopped, Lands::AtStart, kWhenStopped},
         {"Play at the end",
          [&] {
              player.Next();
              player.Play();
          },
-         mpPlaying, At::Restarted, kWhenPlaying},
-        {"Open again while playing", [&] { player.Open(); }, mpStopped, At::Start, kWhenStopped},
-        {"Close", [&] { player.Close(); }, mpNotReady, At::Nowhere, kNone},
-        {"Close again", [&] { player.Close(); }, mpNotReady, At::Nowhere, kNone},
+         mpPlaying, Lands::Restarted, kWhenPlaying},
+        {"Open again while playing", [&] { player.Open(); }, mpStopped, Lands::AtStart, kWhenStopped},
+        {"Close", [&] { player.Close(); }, mpNotReady, Lands::Nowhere, kNone},
+        {"Close again", [&] { player.Close(); }, mpNotReady, Lands::Nowhere, kNone},
     };
     for (const Step& step : steps) {
-        std::int64_t before = player.Position();
+        SCOPED_TRACE(step.command);
+        const auto before = test_support::LookAt(heard);
         ASSERT_NO_THROW(step.run()) << step.command;
         EXPECT_EQ(player.Mode(), step.mode) << step.command;
         EXPECT_EQ(window.Bar().Enabled(), step.enabled) << step.command;
-        ExpectPosition(step.at, before, std::string(step.command) + " (" + Describe(step.at) + ")");
+        test_support::ExpectLanding(heard, step.lands, before);
     }
     EXPECT_TRUE(Reports().empty()) << ::testing::PrintToString(Reports());
 }

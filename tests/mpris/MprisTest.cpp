@@ -9,6 +9,7 @@
 #include "tests/mpris/BusPlayerWindow.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/Fixtures.h"
+#include "tests/support/PositionCheck.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/Tool.h"
 #include "mci/testing/MemoryOutput.h"
@@ -87,10 +88,11 @@ protected:
     test_support::TempDir dir;
     std::unique_ptr<BusPlayerWindow> window = std::make_unique<BusPlayerWindow>();
     BusClient client;
+    const test_support::PositionView heard{[&] { return Player().Position(); }, [&] { return Player().Length(); }, 1.0,
+                                           50, test_support::TurnEventLoop};
 };
 
-// Where the position is after a command, given where it was.
-enum class Lands { Held, MovingOn, AtStart, AtEnd };
+using test_support::Lands;
 
 struct CommandCase {
     TMPModes from;
@@ -113,7 +115,7 @@ TEST_F(Mpris, EachCommandDoesWhatItsButtonDoesAndNothingWhileTheButtonIsOff)
         {mpPlaying, "PlayPause", mpPaused, Lands::Held},
         {mpPlaying, "Stop", mpStopped, Lands::Held},
         {mpPlaying, "Next", mpStopped, Lands::AtEnd},
-        {mpPlaying, "Previous", mpPlaying, Lands::AtStart},
+        {mpPlaying, "Previous", mpPlaying, Lands::Restarted},
         {mpPaused, "Play", mpPlaying, Lands::MovingOn},
         {mpPaused, "Pause", mpPaused, Lands::Held}, // never resumes, unlike the button
         {mpPaused, "PlayPause", mpPlaying, Lands::MovingOn},
@@ -124,30 +126,16 @@ TEST_F(Mpris, EachCommandDoesWhatItsButtonDoesAndNothingWhileTheButtonIsOff)
     std::string tone = Mp3("tone.mp3");
     for (const CommandCase& c : cases) {
         std::string step = c.method + std::string(" when ") + ModeName(c.from);
+        SCOPED_TRACE(step);
         Load(tone);
         ASSERT_NO_FATAL_FAILURE(Reach(c.from, 400)) << step;
-        std::int64_t before = Player().Position();
+        const auto before = test_support::LookAt(heard);
 
         QDBusMessage reply = Command(QString::fromLatin1(c.method));
         ASSERT_EQ(reply.type(), QDBusMessage::ReplyMessage) << step << ": " << reply.errorMessage().toStdString();
         EXPECT_EQ(ModeName(Player().Mode()), ModeName(c.to)) << step;
-        std::int64_t now = Player().Position();
-        switch (c.lands) {
-        case Lands::Held:
-            // The position is what was heard, which moves on while the command travels on the bus.
-            EXPECT_GE(now, before) << step;
-            EXPECT_LE(now, before + 100) << step;
-            QTest::qWait(150);
-            EXPECT_EQ(Player().Position(), now) << step << ": moved after the command";
-            break;
-        case Lands::MovingOn:
-            EXPECT_GE(now, before) << step;
-            EXPECT_TRUE(test_support::SpinUntil([&] { return Player().Position() > now + 200; }))
-                << step << ": not moving";
-            break;
-        case Lands::AtStart: EXPECT_LT(now, 200) << step; break;
-        case Lands::AtEnd: EXPECT_EQ(now, Player().Length()) << step; break;
-        }
+        // The position is what was heard, which moves on while the command travels on the bus.
+        test_support::ExpectLanding(heard, c.lands, before);
         EXPECT_TRUE(Reports().empty()) << step << ": " << (Reports().empty() ? "" : Reports().front());
         Reports().clear();
     }

@@ -5,19 +5,16 @@
 #include <thread>
 
 namespace test_support {
-namespace {
 
-void RunEvents()
+void TurnEventLoop()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     std::this_thread::sleep_for(1ms);
 }
 
-} // namespace
-
 testing::AssertionResult SpinUntil(Wait wait)
 {
-    wait.between = RunEvents;
+    wait.between = TurnEventLoop;
     return WaitUntil(wait);
 }
 
@@ -30,7 +27,7 @@ void SpinFor(std::chrono::milliseconds time)
 {
     const auto end = std::chrono::steady_clock::now() + time;
     while (std::chrono::steady_clock::now() < end)
-        RunEvents();
+        TurnEventLoop();
 }
 
 } // namespace test_support

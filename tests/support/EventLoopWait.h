@@ -9,6 +9,8 @@ namespace test_support {
 // As WaitUntil, running the event loop between checks.
 testing::AssertionResult SpinUntil(Wait wait);
 testing::AssertionResult SpinUntil(const std::function<bool()>& done, std::chrono::milliseconds limit = kPatience);
+// Runs the event loop for what is due now, then sleeps a moment.
+void TurnEventLoop();
 // Runs the event loop for `time`.
 void SpinFor(std::chrono::milliseconds time);
 

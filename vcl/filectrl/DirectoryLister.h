@@ -5,6 +5,11 @@
 // queued call.
 // Starting another listing, or destroying the lister, lets the old one go:
 // its stop flag is set and nothing it still sends is used.
+//
+// Threading: every method, and both handlers, on the GUI thread. Each
+// listing's worker is detached and shares only its job with the lister: the
+// stop flag it reads, and the batches it posts to the GUI thread, which are
+// dropped once the job has been let go.
 
 #include "vcl/filectrl/filesystem/DirectoryReader.h"
 
@@ -19,7 +24,7 @@ namespace vcl {
 class DirectoryLister {
 public:
     using Batch = std::vector<DirectoryEntry>;
-    // Both run on the GUI thread, through the default error handling.
+    // Both run through the default error handling.
     struct Handlers {
         // In sorted order, batch after batch; `remaining` counts these and all
         // still to come, so the receiver can make room for them once.

@@ -3,6 +3,11 @@
 // configuration and font list. A worker does that while Qt connects to the
 // display, and asks fontconfig for the family that draws the menu's Han
 // captions, so that Qt need not try one installed font after another.
+//
+// Threading: the start-up makes it on the main thread before the
+// QApplication, which starts the worker; the worker touches fontconfig and
+// the family it finds, nothing of Qt. Apply, on the main thread, joins it
+// before the family is read and before Qt is given a font.
 
 #include <string>
 #include <thread>

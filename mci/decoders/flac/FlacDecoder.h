@@ -15,9 +15,9 @@ namespace mci {
 // file cut short of the sample count STREAMINFO gives, which flac -d also
 // holds it to), playing on to the end ends with a DecodeError saying so.
 //
-// What STREAMINFO says is kept at open: a seek to the start reads the metadata
-// again, on the playback thread, while a length scan may be reading the total
-// on its own.
+// Threading: as every Decoder's. What STREAMINFO says is kept at open: a seek
+// to the start reads the metadata again, on the playback thread, while the
+// scan thread may be reading the total through its own decoder.
 class FlacDecoder final : public Decoder {
 public:
     FlacDecoder(std::shared_ptr<const File> file, ByteRange audio);

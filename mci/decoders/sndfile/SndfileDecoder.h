@@ -37,8 +37,10 @@ private:
 // WAV, AIFF and Ogg Opus through libsndfile. Its headers give the exact
 // length, except where libsndfile cannot find a stream's end (an Ogg file cut
 // short): then the length is a guess until a scan has decoded it all, through
-// a handle of its own. Format and length are kept at open, so a scan reads
-// nothing of the handle the playback thread drives.
+// a handle of its own.
+//
+// Threading: as every Decoder's. Format and length are kept at open, so the
+// scan thread reads nothing of the handle the playback thread drives.
 class SndfileDecoder final : public Decoder {
 public:
     SndfileDecoder(std::shared_ptr<const File> file, ByteRange audio, Container container);

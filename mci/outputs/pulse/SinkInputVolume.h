@@ -16,9 +16,11 @@ class PulseConnection;
 
 // A stream's own volume on the server (its sink input's, as the mixer shows
 // it): set without waiting for the answer, and each change someone else
-// makes in the mixer passed on to the stream's source. Made, used and let go
-// with the connection's Lock held; its callbacks run on the loop's thread and
-// allocate nothing.
+// makes in the mixer passed on to the stream's source.
+//
+// Threading: made, set and let go on the playback thread with the
+// connection's Lock held; its callbacks run on the loop's thread, which holds
+// that lock already, and allocate nothing.
 class SinkInputVolume {
 public:
     // Once `stream` is ready.

@@ -5,12 +5,15 @@
 
 namespace mci {
 
-// Every call into SDL's audio is made holding one of these. SDL's audio
-// state is the process's, and each player opens its outputs on its own
-// playback thread, so the calls are made one at a time. And SDL keeps state
+// Every call into SDL's audio is made holding one of these. SDL keeps state
 // (its error text) for each thread it did not start, which nothing would
 // give back when that thread ends: it is given back when this goes, so read
 // SDL_GetError before.
+//
+// Threading: SDL's audio state is the process's, and each player opens and
+// closes its outputs on its own playback thread, and lets the subsystem go
+// on its owner's thread when the player goes: holding one of these, the
+// calls are made one at a time. SDL's own callback thread takes none.
 class SdlCall {
 public:
     SdlCall();
