@@ -40,6 +40,25 @@ std::string HanFamily()
     return reinterpret_cast<const char*>(family);
 }
 
+struct ObjectSetDestroy {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+struct FontSetDestroy {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
+
+// Whether an installed font has `family` among its names, as Qt's font
+// database would find it: by name alone, no substitution.
+bool HasFamily(const char* family)
+{
+    Pattern named(FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr));
+    std::unique_ptr<FcObjectSet, ObjectSetDestroy> wanted(FcObjectSetBuild(FC_FAMILY, nullptr));
+    if (!named || !wanted)
+        return true; // as if it were there: Qt then asks for it as before
+    std::unique_ptr<FcFontSet, FontSetDestroy> fonts(FcFontList(nullptr, named.get(), wanted.get()));
+    return !fonts || fonts->nfont > 0;
+}
+
 } // namespace
 
 FontWarmUp::FontWarmUp()
@@ -48,6 +67,7 @@ FontWarmUp::FontWarmUp()
           if (!FcInit())
               return; // Qt meets the same failure and falls back on its own
           hanFamily_ = HanFamily();
+          defaultMissing_ = !HasFamily(TFont::kDefaultName);
       })
 {
 }
@@ -56,7 +76,8 @@ void FontWarmUp::Apply()
 {
     if (worker_.joinable())
         worker_.join();
-    SetHanFallbackFamily(QString::fromStdString(hanFamily_));
+    SetHanFallbackFamily(QString::fromStdString(hanFamily_),
+                         defaultMissing_ ? QString::fromLatin1(TFont::kDefaultName) : QString());
     QApplication::setFont(TFont([] {}).ToQFont());
 }
 

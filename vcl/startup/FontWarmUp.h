@@ -2,12 +2,13 @@
 // The first text a Qt program measures makes fontconfig read its whole
 // configuration and font list. A worker does that while Qt connects to the
 // display, and asks fontconfig for the family that draws the menu's Han
-// captions, so that Qt need not try one installed font after another.
+// captions, so that Qt need not try one installed font after another, and
+// whether the forms' default family is installed at all.
 //
 // Threading: the start-up makes it on the main thread before the
 // QApplication, which starts the worker; the worker touches fontconfig and
-// the family it finds, nothing of Qt. Apply, on the main thread, joins it
-// before the family is read and before Qt is given a font.
+// what it finds, nothing of Qt. Apply, on the main thread, joins it before
+// what it found is read and before Qt is given a font.
 
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@ public:
 
 private:
     std::string hanFamily_;
+    bool defaultMissing_ = false;
     std::jthread worker_;
 };
 
