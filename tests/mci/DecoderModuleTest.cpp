@@ -5,13 +5,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
 #include "mci/decoders/DecoderModule.h"
+#include "tests/mci/UnservingModules.h"
 #include "tests/support/Fixtures.h"
 #include "tests/support/TempDir.h"
 
@@ -82,19 +82,7 @@ TEST(DecoderModule, LoadedAheadIsTheOneModuleEveryOpenUses)
 TEST(DecoderModule, OneThatCannotServeIsAModuleErrorNamingTheFileAndWhy)
 {
     ts::TempDir dir;
-    const auto garbage = dir / "garbage.so";
-    std::ofstream(garbage) << "not a shared object";
-    const struct {
-        const char* what;
-        std::filesystem::path file;
-        const char* reason;
-    } cases[] = {
-        {"missing", dir / "missing.so", "No such file or directory"},
-        {"not a shared object", garbage, "file too short"},
-        {"no entry point", TOLVAR_NO_ENTRY_MODULE, "undefined symbol: tolvar_media_opener"},
-        {"another version", TOLVAR_OTHER_VERSION_MODULE, "this player needs version"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : mci_test::UnservingModules(dir, "tolvar_media_opener")) {
         SCOPED_TRACE(c.what);
         try {
             mci::DecoderModule module(c.file);
