@@ -1,11 +1,11 @@
-// The forms' fonts after start-up's font warm-up, on this machine's real
+// The forms' fonts as the start-up chooses them, on this machine's real
 // fontconfig: whatever the family a form names, its text is drawn in the
 // font Qt would choose for it; where that family is missing, in the family
 // that draws the menu's Han captions, which Qt is then asked for alone.
 
 #include "vcl/graphics/TFont.h"
 #include "vcl/graphics/internal/HanFallback.h"
-#include "vcl/startup/FontWarmUp.h"
+#include "vcl/startup/FormFonts.h"
 
 #include <QFont>
 #include <QFontDatabase>
@@ -24,8 +24,7 @@ QString DrawnIn(const char* family)
 
 TEST(FormFont, EachFamilyIsDrawnInTheFontQtChoosesForIt)
 {
-    vcl::FontWarmUp warmUp;
-    warmUp.Apply();
+    vcl::ChooseFormFonts();
     const QString han = vcl::HanFallbackFamily();
     ASSERT_FALSE(han.isEmpty()) << "no installed font has the menu's Han captions";
     if (QFontDatabase::hasFamily(TFont::kDefaultName)) {

@@ -1,8 +1,7 @@
-#include "vcl/startup/FontWarmUp.h"
+#include "vcl/startup/FormFonts.h"
 
 #include "vcl/graphics/TFont.h"
 #include "vcl/graphics/internal/HanFallback.h"
-#include "threadname/ThreadName.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <string>
 
 namespace vcl {
 namespace {
@@ -61,23 +61,14 @@ bool HasFamily(const char* family)
 
 } // namespace
 
-FontWarmUp::FontWarmUp()
-    : worker_([this] {
-          NameThisThread("vcl-fonts");
-          if (!FcInit())
-              return; // Qt meets the same failure and falls back on its own
-          hanFamily_ = HanFamily();
-          defaultMissing_ = !HasFamily(TFont::kDefaultName);
-      })
+void ChooseFormFonts()
 {
-}
-
-void FontWarmUp::Apply()
-{
-    if (worker_.joinable())
-        worker_.join();
-    SetHanFallbackFamily(QString::fromStdString(hanFamily_),
-                         defaultMissing_ ? QString::fromLatin1(TFont::kDefaultName) : QString());
+    // Where fontconfig fails, Qt meets the same failure and falls back on its own.
+    const bool loaded = FcInit();
+    const std::string han = loaded ? HanFamily() : std::string();
+    const bool defaultMissing = loaded && !HasFamily(TFont::kDefaultName);
+    SetHanFallbackFamily(QString::fromStdString(han),
+                         defaultMissing ? QString::fromLatin1(TFont::kDefaultName) : QString());
     QApplication::setFont(TFont([] {}).ToQFont());
 }
 
