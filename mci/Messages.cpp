@@ -132,6 +132,22 @@ std::string SoundServerNotAnswering(int seconds)
            std::to_string(seconds) + " seconds. Restart the sound server, or log out and in again, then press Play.";
 }
 
+std::string DecoderModuleCannotLoad(const std::string& file, const std::string& cause)
+{
+    return "the decoders' module " + file + " cannot be loaded (" + cause + "). Reinstall the player.";
+}
+
+std::string DecoderModuleOtherVersion(const std::string& file, int version, int wanted)
+{
+    return "the decoders' module " + file + " is of version " + std::to_string(version) +
+           ", and this player needs version " + std::to_string(wanted) + ". Reinstall the player.";
+}
+
+std::string DecoderModuleNotFound(const std::string& cause)
+{
+    return "the player cannot tell where its own file is (" + cause + "), and so where its decoders' module is.";
+}
+
 std::string OutputModuleCannotLoad(const std::string& file, const std::string& cause)
 {
     return "No audio output available: the sound outputs' module " + file + " cannot be loaded (" + cause +
@@ -145,9 +161,9 @@ std::string OutputModuleOtherVersion(const std::string& file, int version, int w
            ". Reinstall the player.";
 }
 
-std::string ProgramNotFound(const std::string& link, const std::string& cause)
+std::string ProgramNotFound(const std::string& cause)
 {
-    return "No audio output available: the player cannot tell where its own file is (" + link + ": " + cause +
+    return "No audio output available: the player cannot tell where its own file is (" + cause +
            "), and so where its sound outputs' module is.";
 }
 

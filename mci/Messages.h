@@ -55,6 +55,14 @@ std::string NotOpen();
 // `cause` is the system's reason, as strerror gives it.
 std::string PlaybackCannotStart(const std::string& cause);
 
+// ---- The decoders' module ----
+// `file` could not be loaded: `cause` is the dynamic loader's reason.
+std::string DecoderModuleCannotLoad(const std::string& file, const std::string& cause);
+// The module `file` hands over its decoders in the layout `version`, not the `wanted` one.
+std::string DecoderModuleOtherVersion(const std::string& file, int version, int wanted);
+// The running executable's path, beside which the decoders' module lies, cannot be read (`cause`).
+std::string DecoderModuleNotFound(const std::string& cause);
+
 // ---- Sound output ----
 // `cause` is the sound server's, or SDL's, own reason.
 std::string NoSoundOutput();
@@ -71,8 +79,8 @@ std::string SoundServerNotAnswering(int seconds);
 std::string OutputModuleCannotLoad(const std::string& file, const std::string& cause);
 // The module `file` hands over its drivers in the layout `version`, not the `wanted` one.
 std::string OutputModuleOtherVersion(const std::string& file, int version, int wanted);
-// The running executable's path, beside which the module lies, cannot be read from `link`.
-std::string ProgramNotFound(const std::string& link, const std::string& cause);
+// The running executable's path, beside which the outputs' module lies, cannot be read (`cause`).
+std::string ProgramNotFound(const std::string& cause);
 // The environment variable `variable` names `value`, none of the outputs `names` gives.
 std::string UnknownSoundOutput(const std::string& variable, const std::string& value, const std::string& names);
 // Only the output `name` was tried, as `variable` asks, and it failed for `cause` (its own whole message).

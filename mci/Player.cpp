@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "mci/Messages.h"
-#include "mci/decoders/OpenMedia.h"
+#include "mci/decoders/DecoderModule.h"
 #include "mci/outputs/OutputTable.h"
 #include "mci/playback/Milliseconds.h"
 #include "mci/playback/Session.h"
@@ -19,10 +19,12 @@ Player::Player(EventSink* sink, std::unique_ptr<OutputFactory> outputs)
 
 Player::~Player() { Close(); }
 
+void Player::LoadDecodersAhead() noexcept { mci::LoadDecodersAhead(); }
+
 void Player::Open(const std::string& path)
 {
     Close();
-    OpenedMedia media = OpenMedia(path);
+    OpenedMedia media = OpenMediaThroughModule(path);
     session_ =
         std::make_unique<Session>(std::move(media.decoder), StreamName(media.tags, path), volume_, *outputs_, sink_);
     tags_ = std::move(media.tags);

@@ -27,6 +27,11 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
+    // Starts loading the decoders, and the libraries they bring, on a thread
+    // of their own, so that the first Open finds them loaded; called once
+    // the program's window is up, as start-up need not load them.
+    static void LoadDecodersAhead() noexcept;
+
     // Closes what was open, then opens path (raw bytes, need not be valid UTF-8)
     // and holds it ready at position 0, Stopped. Throws Error; on failure nothing is open.
     void Open(const std::string& path);

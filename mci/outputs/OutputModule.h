@@ -1,9 +1,9 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <span>
 
+#include "mci/modules/SharedModule.h"
 #include "mci/outputs/OutputDriver.h"
 
 namespace mci {
@@ -22,11 +22,7 @@ public:
     std::span<const OutputDriver> Drivers() const noexcept { return drivers_; }
 
 private:
-    struct Unload {
-        void operator()(void* handle) const noexcept;
-    };
-
-    std::unique_ptr<void, Unload> handle_;
+    SharedModule module_;
     std::span<const OutputDriver> drivers_;
 };
 

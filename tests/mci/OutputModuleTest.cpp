@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "mci/Error.h"
 #include "mci/outputs/OutputModule.h"
 #include "tests/mci/PlayerHarness.h"
+#include "tests/mci/UnservingModules.h"
 #include "tests/support/TempDir.h"
 
 namespace {
@@ -65,19 +65,7 @@ TEST(OutputModule, ADriversOwnFailureIsCaughtAsAnMciError)
 TEST(OutputModule, OneThatCannotServeIsNoOutputNamingTheFileAndWhy)
 {
     ts::TempDir dir;
-    const auto garbage = dir / "garbage.so";
-    std::ofstream(garbage) << "not a shared object";
-    const struct {
-        const char* what;
-        std::filesystem::path file;
-        const char* reason;
-    } cases[] = {
-        {"missing", dir / "missing.so", "No such file or directory"},
-        {"not a shared object", garbage, "file too short"},
-        {"no entry point", TOLVAR_NO_ENTRY_MODULE, "undefined symbol: tolvar_output_drivers"},
-        {"another version", TOLVAR_OTHER_VERSION_MODULE, "this player needs version"},
-    };
-    for (const auto& c : cases) {
+    for (const auto& c : UnservingModules(dir, "tolvar_output_drivers")) {
         SCOPED_TRACE(c.what);
         try {
             mci::OutputModule module(c.file);

@@ -51,13 +51,13 @@ done
 for file in /usr/bin/tolvar-mp3 \
     "/usr/share/applications/$DESKTOP_ID.desktop" "/usr/share/metainfo/$DESKTOP_ID.metainfo.xml" "${icons[@]}" \
     /usr/share/man/man1/tolvar-mp3.1.gz /usr/share/doc/tolvar-mp3/copyright /usr/share/doc/tolvar-mp3/changelog.gz \
-    /usr/lib/tolvar-mp3/outputs.so; do
+    /usr/lib/tolvar-mp3/outputs.so /usr/lib/tolvar-mp3/decoders.so; do
     grep -qxF "$file" "$work/files" && [ -f "$file" ] || problem "the package does not install $file"
 done
-# The player links no sound library: they come with the outputs' module, so
-# its dependencies are the package's only if dh_shlibdeps read the module.
+# The player links no sound or decoding library: they come with the modules,
+# so their dependencies are the package's only if dh_shlibdeps read them.
 depends=$(dpkg-query -W -f='${Depends}' "$PACKAGE")
-for library in libpulse0 libsdl2-2.0-0; do
+for library in libpulse0 libsdl2-2.0-0 libmpg123-0 libsndfile1 libflac12 libvorbisfile3; do
     grep -qE "(^|, )$library( |,|$)" <<<"$depends" || problem "the package does not depend on $library: $depends"
 done
 release=$(sed -n 's/.*<release version="\([^"]*\)".*/\1/p' "/usr/share/metainfo/$DESKTOP_ID.metainfo.xml" | head -n 1)

@@ -6,7 +6,6 @@
 
 #include <QFont>
 #include <QString>
-#include <QStringList>
 
 namespace {
 
@@ -45,13 +44,10 @@ const vcl::PropertyTable& TFont::ClassProperties()
 
 QFont TFont::ToQFont() const
 {
-    // Asking whether the family exists would load the whole font database at
-    // start-up; fontconfig falls back to the sans font by itself.
+    // Asking Qt whether the family exists would load the whole font database
+    // for each font; start-up asked fontconfig once for the default family.
     QFont font;
-    QStringList families{vcl::ToQString(name_), QStringLiteral("sans-serif")};
-    if (!vcl::HanFallbackFamily().isEmpty())
-        families.append(vcl::HanFallbackFamily());
-    font.setFamilies(families);
+    font.setFamilies(vcl::FormFontFamilies(vcl::ToQString(name_)));
     font.setStyleHint(QFont::SansSerif);
     // A negative height is the character height without leading: Qt's pixel size.
     font.setPixelSize(height_ < 0 ? -height_ : (height_ > 0 ? height_ : 11));

@@ -17,6 +17,9 @@ public:
     // Called after every change, so the owner can show it.
     explicit TFont(std::function<void()> changed) : changed_(std::move(changed)) {}
 
+    // The family a font has until its form names another.
+    static constexpr const char* kDefaultName = "MS Sans Serif";
+
     void SetName(const AnsiString& name) { Change(name_, name); }
     void SetHeight(int height) { Change(height_, height); }
     void SetCharset(int charset) { Change(charset_, charset); }
@@ -29,8 +32,9 @@ public:
     TColor Color() const noexcept { return color_; }
     unsigned Style() const noexcept { return style_; }
 
-    // The nearest font this machine has: a missing family falls back to the
-    // system's sans font at the same pixel height.
+    // The nearest font this machine has at the same pixel height: a missing
+    // family falls back to the one that draws the menu's Han captions, or to
+    // the system's sans font where there is none.
     QFont ToQFont() const;
 
     static const vcl::PropertyTable& ClassProperties();
@@ -45,7 +49,7 @@ private:
     }
 
     std::function<void()> changed_;
-    AnsiString name_ = "MS Sans Serif";
+    AnsiString name_ = kDefaultName;
     int height_ = -11;
     int charset_ = DEFAULT_CHARSET;
     TColor color_ = clWindowText;

@@ -9,7 +9,9 @@
 
 TMediaPlayer::TMediaPlayer(TComponent* AOwner)
     : TControl(AOwner),
-      bar_(MakeWidget<vcl::MPButtonBar>([this](TMPBtnType button) { Click(button); })),
+      // The decoders are not needed to start; they load once the window is up.
+      bar_(MakeWidget<vcl::MPButtonBar>([this](TMPBtnType button) { Click(button); },
+                                        [] { mci::Player::LoadDecodersAhead(); })),
       bridge_(std::make_unique<vcl::MPEventBridge>(
           [this](mci::Event event, const std::string& message) { DeviceEvent(event, message); })),
       player_(std::make_unique<mci::Player>(bridge_.get()))

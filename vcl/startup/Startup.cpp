@@ -8,7 +8,7 @@
 #include "vcl/startup/EndingSignals.h"
 #include "vcl/startup/EntryPoint.h"
 #include "vcl/startup/ExtensionButtonStyle.h"
-#include "vcl/startup/FontWarmUp.h"
+#include "vcl/startup/FormFonts.h"
 #include "vcl/startup/NoBusAutolaunch.h"
 #include "vcl/startup/ProgramClasses.h"
 #include "vcl/startup/SeatlessWayland.h"
@@ -51,7 +51,6 @@ int main()
     vcl::EndingSignals endings;
     int status = 0;
     {
-        vcl::FontWarmUp fonts;
         static std::string programName = kCommand;
         static char* arguments[] = {programName.data(), nullptr};
         int count = 1;
@@ -65,7 +64,7 @@ int main()
         // goes under a path that can hold no file: nothing is read or written.
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
         endings.EndLoopOnSignal();
-        fonts.Apply();
+        vcl::ChooseFormFonts();
         vcl::DrawExtensionButtonIcon();
         TApplication application;
         application.SetComponentClasses(vcl::ProgramClassesOnTheBus());

@@ -1,3 +1,4 @@
-// A module that loads but is not the outputs' module: it has no entry point.
+// A module that loads but is neither the outputs' module nor the decoders':
+// it has no entry point.
 
-extern "C" int no_output_drivers_here() { return 0; }
+extern "C" int no_entry_point_here() { return 0; }

@@ -12,9 +12,12 @@
 #include <QStyleOptionButton>
 #include <QToolTip>
 
+#include <utility>
+
 namespace vcl {
 
-MPButtonBar::MPButtonBar(PressHandler onPress) : onPress_(std::move(onPress))
+MPButtonBar::MPButtonBar(PressHandler onPress, PaintedHandler onFirstPaint)
+    : onPress_(std::move(onPress)), onFirstPaint_(std::move(onFirstPaint))
 {
     shown_.reserve(kMPButtonCount); // so that SetButtons never allocates
     // Installed before anything asks Qt about this widget, which would fix its accessible kind.
@@ -69,9 +72,13 @@ std::optional<TMPBtnType> MPButtonBar::ButtonAt(const QPoint& point) const
 
 void MPButtonBar::paintEvent(QPaintEvent*)
 {
-    QPainter painter(this);
-    for (TMPBtnType button : shown_)
-        PaintButton(painter, button);
+    {
+        QPainter painter(this);
+        for (TMPBtnType button : shown_)
+            PaintButton(painter, button);
+    }
+    if (onFirstPaint_)
+        std::exchange(onFirstPaint_, nullptr)();
 }
 
 void MPButtonBar::PaintButton(QPainter& painter, TMPBtnType button)

@@ -18,8 +18,11 @@ namespace vcl {
 class MPButtonBar final : public QWidget {
 public:
     using PressHandler = std::function<void(TMPBtnType)>;
+    using PaintedHandler = std::function<void()>;
 
-    explicit MPButtonBar(PressHandler onPress);
+    // onFirstPaint is called once, when the bar has first been painted: the
+    // window it sits in is on the screen by then.
+    MPButtonBar(PressHandler onPress, PaintedHandler onFirstPaint);
 
     void SetButtons(TButtonSet visible, TButtonSet enabled, TButtonSet colored);
     TButtonSet Enabled() const noexcept { return enabled_; }
@@ -49,6 +52,7 @@ private:
     void PaintButton(QPainter& painter, TMPBtnType button);
 
     PressHandler onPress_;
+    PaintedHandler onFirstPaint_; // empty once called
     std::vector<TMPBtnType> shown_;
     TButtonSet enabled_ = 0;
     TButtonSet colored_ = 0;

@@ -1,8 +1,7 @@
-#include "vcl/startup/FontWarmUp.h"
+#include "vcl/startup/FormFonts.h"
 
 #include "vcl/graphics/TFont.h"
 #include "vcl/graphics/internal/HanFallback.h"
-#include "threadname/ThreadName.h"
 
 #include <QApplication>
 #include <QFont>
@@ -11,6 +10,7 @@
 #include <fontconfig/fontconfig.h>
 
 #include <memory>
+#include <string>
 
 namespace vcl {
 namespace {
@@ -40,23 +40,35 @@ std::string HanFamily()
     return reinterpret_cast<const char*>(family);
 }
 
-} // namespace
+struct ObjectSetDestroy {
+    void operator()(FcObjectSet* set) const { FcObjectSetDestroy(set); }
+};
+struct FontSetDestroy {
+    void operator()(FcFontSet* set) const { FcFontSetDestroy(set); }
+};
 
-FontWarmUp::FontWarmUp()
-    : worker_([this] {
-          NameThisThread("vcl-fonts");
-          if (!FcInit())
-              return; // Qt meets the same failure and falls back on its own
-          hanFamily_ = HanFamily();
-      })
+// Whether an installed font has `family` among its names, as Qt's font
+// database would find it: by name alone, no substitution.
+bool HasFamily(const char* family)
 {
+    Pattern named(FcPatternBuild(nullptr, FC_FAMILY, FcTypeString, family, nullptr));
+    std::unique_ptr<FcObjectSet, ObjectSetDestroy> wanted(FcObjectSetBuild(FC_FAMILY, nullptr));
+    if (!named || !wanted)
+        return true; // as if it were there: Qt then asks for it as before
+    std::unique_ptr<FcFontSet, FontSetDestroy> fonts(FcFontList(nullptr, named.get(), wanted.get()));
+    return !fonts || fonts->nfont > 0;
 }
 
-void FontWarmUp::Apply()
+} // namespace
+
+void ChooseFormFonts()
 {
-    if (worker_.joinable())
-        worker_.join();
-    SetHanFallbackFamily(QString::fromStdString(hanFamily_));
+    // Where fontconfig fails, Qt meets the same failure and falls back on its own.
+    const bool loaded = FcInit();
+    const std::string han = loaded ? HanFamily() : std::string();
+    const bool defaultMissing = loaded && !HasFamily(TFont::kDefaultName);
+    SetHanFallbackFamily(QString::fromStdString(han),
+                         defaultMissing ? QString::fromLatin1(TFont::kDefaultName) : QString());
     QApplication::setFont(TFont([] {}).ToQFont());
 }
 
