@@ -40,8 +40,8 @@ protected:
 // An open audio output, fed from a PcmSource.
 //
 // Threading: the player makes every call but UnheardFrames on its playback
-// thread, one at a time, and none of them waits on a sound server: a server
-// that stops answering shows in Failure, never as a call that hangs.
+// thread, one at a time, and none of them waits on a sound server for long:
+// a server that stops answering shows in Failure, never as a call that hangs.
 // UnheardFrames may be called from any thread at any time, also while
 // another call runs. While halted an output costs nothing: no device plays
 // silence and nothing wakes up.
@@ -54,6 +54,10 @@ public:
     // Stops taking PCM and falls silent at once. When Halt returns, no Take is
     // in progress and none starts before the next Start.
     virtual void Halt() = 0;
+    // After a Halt, how many of the frames taken since the last Start the
+    // device played before it fell silent, where it can tell exactly (a sound
+    // server that plays out what it has begun); nothing where it cannot.
+    virtual std::optional<std::int64_t> PlayedBeforeHalt() const { return std::nullopt; }
     // Why the device stopped working, once it has; nothing while it works.
     virtual std::optional<std::string> Failure() const = 0;
     // Frames taken from the source that the listener has not heard yet, from

@@ -326,7 +326,15 @@ void Session::HaltOutput(Lock& lock)
     HoldWhatWasHeard();
     stage_ = OutputStage::Opened;
     Output& output = *output_;
-    Unlocked(lock, [&] { output.Halt(); });
+    std::optional<std::int64_t> played;
+    Unlocked(lock, [&] {
+        output.Halt();
+        played = output.PlayedBeforeHalt();
+    });
+    // Where the output says its sound stopped is what was heard, however far
+    // the estimate at the command was off: the position holds there.
+    if (played && heard_.Held() && !seek_.Pending() && !at_end_)
+        heard_.Hold(started_at_ + *played, Clock::now());
     // What the output took beyond what was heard is played again from there.
     const auto held = heard_.Held();
     if (!seek_.Pending() && !at_end_ && held && *held != segment_start_ + ring_.TakenFrames())
@@ -378,6 +386,7 @@ void Session::StartOutput(Lock& lock)
 {
     Output& output = *output_;
     ring_.Open();
+    started_at_ = segment_start_ + ring_.TakenFrames();
     Unlocked(lock, [&] { output.Start(); });
     stage_ = OutputStage::Running;
     heard_.Restart(Clock::now());

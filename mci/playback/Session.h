@@ -149,6 +149,8 @@ private:
     bool at_end_ = false;
     // The frame at which the ring's content begins.
     std::int64_t segment_start_ = 0;
+    // The frame the output took first since it was last started.
+    std::int64_t started_at_ = 0;
     SeekRequest seek_;
     bool quit_ = false;
     double volume_;

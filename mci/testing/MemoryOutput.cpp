@@ -46,6 +46,7 @@ public:
 
     void Start() override
     {
+        taken_since_start_.store(0);
         state_.store(State::Running);
         state_.notify_one();
         device_->SetTaking(true);
@@ -56,9 +57,17 @@ public:
         state_.store(State::Halted);
         while (busy_.load())
             busy_.wait(true);
-        device_->DropLast(static_cast<std::size_t>(UnheardFrames() * format_.channels));
+        if (!device_->Settings().plays_out_on_halt)
+            device_->DropLast(static_cast<std::size_t>(UnheardFrames() * format_.channels));
         last_block_.Forget();
         device_->SetTaking(false);
+    }
+
+    std::optional<std::int64_t> PlayedBeforeHalt() const override
+    {
+        if (!device_->Settings().plays_out_on_halt)
+            return std::nullopt;
+        return taken_since_start_.load();
     }
 
     std::optional<std::string> Failure() const override
@@ -97,6 +106,7 @@ private:
             const std::size_t got = take ? source_.Take(block_) : 0;
             if (got > 0) {
                 last_block_.Took(static_cast<std::int64_t>(got) / format_.channels);
+                taken_since_start_ += static_cast<std::int64_t>(got) / format_.channels;
                 device_->Append(std::span(block_).first(got));
             }
             busy_.store(false);
@@ -129,6 +139,7 @@ private:
     std::atomic<bool> busy_{false};
     std::chrono::microseconds empty_wait_ = kFirstEmptyWait; // the output's thread only
     LastBlock last_block_;                                   // taken on the output's thread
+    std::atomic<std::int64_t> taken_since_start_{0};
     std::thread thread_;
 };
 

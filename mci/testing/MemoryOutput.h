@@ -30,6 +30,9 @@ public:
         // A block taken is heard over the time it lasts, as on a sound card,
         // and what a halt cuts short is dropped; else it is heard at once.
         bool heard_over_time = false;
+        // A halt lets the block begun play out, and the output says how much
+        // it played in all, as a sound server that plays in whole cycles does.
+        bool plays_out_on_halt = false;
     };
 
     explicit MemoryDevice(Options options);

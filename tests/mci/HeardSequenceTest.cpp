@@ -26,14 +26,20 @@ namespace ts = test_support;
 constexpr std::int64_t kFramesPerMs = ts::kNumberedRate / 1000;
 constexpr std::int64_t kFileMs = 2500;
 // What a break in the sound may be off by: sound heard twice where a Play
-// goes on after a Pause or Stop, or sound skipped; and the position read at a
-// Pause or Stop. PipeWire starts and stops a stream at the edges of its
-// 1024-frame cycles: what it has begun of two cycles is played past a Pause
-// (up to 46 ms), and a start may come up to 40 ms after a Play, where it was
-// taken to have come at once.
-constexpr std::int64_t kRepeatSlack = 50 * kFramesPerMs;
+// goes on after a Pause or Stop, or sound skipped; and the position a player
+// shows while paused or stopped.
+constexpr std::int64_t kRepeatSlack = 10 * kFramesPerMs;
 constexpr std::int64_t kSkipSlack = 10 * kFramesPerMs;
-constexpr std::int64_t kPositionSlack = 45 * kFramesPerMs;
+constexpr std::int64_t kPositionSlack = 20 * kFramesPerMs;
+// The position read at the moment of a Pause or Stop, before the server has
+// said where the sound stopped. PipeWire reads a stream in whole cycles of
+// 2048 frames at the buffer the player asks for, and plays out every cycle it
+// has begun: a Pause may be followed by up to a cycle of sound that no clock
+// of the client's could have told.
+std::int64_t PositionAtCommandSlack(ts::ServerKind kind)
+{
+    return kind == ts::ServerKind::PipeWire ? 2048 + kPositionSlack / 2 : kPositionSlack;
+}
 
 // The monitor misses what the sink had rendered ahead when a stream joined
 // or went on: a stretch may begin that much later than its sound did.
@@ -108,6 +114,15 @@ const Sequence kSequences[] = {
       {100ms, Command::Play}}},
 };
 
+// A position read at a Pause or Stop, or shown while paused or stopped, and
+// how far from where the sound stopped it may be.
+struct Reading {
+    std::int64_t position;
+    std::int64_t slack;
+    bool at_command = true; // else shown while paused or stopped
+    bool may_go_on = false; // a Play followed at once
+};
+
 class HeardSequences : public SoundServer {
 protected:
     // Carries out the step; a seek's target and the position at a Pause or Stop are kept.
@@ -127,11 +142,34 @@ protected:
             targets_.push_back(step.seek_ms * kFramesPerMs);
             return;
         }
-        stopped_at_.push_back(player_.PositionMs() * kFramesPerMs);
+        readings_.push_back({player_.PositionMs() * kFramesPerMs, PositionAtCommandSlack(GetParam())});
     }
 
-    std::vector<std::int64_t> targets_{0};   // where the sound may begin anew, in order
-    std::vector<std::int64_t> stopped_at_{}; // the position read at each Pause or Stop
+    // Carries out the steps; where one follows a Pause or Stop by long enough
+    // for the server to have said where the sound stopped, the position shown
+    // just before it is kept too. One that follows at once may find the sound
+    // still playing, so that it goes on without a break.
+    void CarryAll(const std::vector<Step>& steps)
+    {
+        for (const Step& step : steps) {
+            std::this_thread::sleep_for(step.after);
+            const bool stopped = !readings_.empty() && readings_.back().at_command;
+            if (stopped && step.after >= kToldWhereItStopped)
+                readings_.push_back({player_.PositionMs() * kFramesPerMs, kPositionSlack, false});
+            if (stopped && step.after < kToldWhereItStopped && step.command == Command::Play)
+                readings_.back().may_go_on = true;
+            const std::size_t before = readings_.size();
+            Carry(step);
+            if (readings_.size() == before && !readings_.empty())
+                readings_.back().at_command = false;
+        }
+    }
+
+    // A halt waits at most a tenth of a second for the server's answer.
+    static constexpr auto kToldWhereItStopped = 100ms;
+
+    std::vector<std::int64_t> targets_{0}; // where the sound may begin anew, in order
+    std::vector<Reading> readings_{};      // the position at each Pause or Stop, and shown after it
 };
 
 // Each stretch after the first goes on from the one before (a Play after a
@@ -163,29 +201,33 @@ testing::AssertionResult BreaksAreCommands(const std::vector<ts::Stretch>& heard
     return testing::AssertionSuccess();
 }
 
-// The sound stopped where the position said it had, at each Pause and Stop;
-// or, where nothing was heard since a seek, the position is its target.
-// Where the monitor may have missed the sound before the Pause (PulseAudio,
-// see above), sound going on from the position after it counts too.
+// The sound stopped where the position said it had, at each Pause and Stop
+// and while paused or stopped; or, where nothing was heard since a seek, the
+// position is its target. Where the monitor may have missed the sound before
+// the Pause (PulseAudio, see above), sound going on from the position after
+// it counts too; where a Play followed at once, sound going on through it.
 testing::AssertionResult StoppedWhereThePositionSaid(const std::vector<ts::Stretch>& heard,
-                                                     const std::vector<std::int64_t>& stopped_at,
+                                                     const std::vector<Reading>& readings,
                                                      const std::vector<std::int64_t>& targets, std::int64_t missed)
 {
-    for (const std::int64_t position : stopped_at) {
-        const bool stopped = std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
-            return std::abs(stretch.end - position) <= kPositionSlack;
-        });
+    for (const auto& [position, slack, at_command, may_go_on] : readings) {
+        const auto any_heard = [&](auto&& holds) { return std::any_of(heard.begin(), heard.end(), holds); };
+        const bool stopped =
+            any_heard([&](const ts::Stretch& stretch) { return std::abs(stretch.end - position) <= slack; });
         const bool at_target = std::any_of(targets.begin(), targets.end(), [&](std::int64_t target) {
             return std::abs(target - position) <= kSkipSlack;
         });
-        const bool unrecorded =
-            missed > kMonitorCycles && std::any_of(heard.begin(), heard.end(), [&](const ts::Stretch& stretch) {
-                return stretch.first >= position - kRepeatSlack &&
-                       stretch.first <= position + kMonitorCycles + kSkipSlack;
-            });
-        if (!stopped && !at_target && !unrecorded)
-            return testing::AssertionFailure() << "the position read " << position / kFramesPerMs
-                                               << " ms where the sound stopped, but no sound stopped there";
+        const bool unrecorded = missed > kMonitorCycles && any_heard([&](const ts::Stretch& stretch) {
+                                    return stretch.first >= position - kRepeatSlack &&
+                                           stretch.first <= position + kMonitorCycles + kSkipSlack;
+                                });
+        const bool went_on = may_go_on && any_heard([&](const ts::Stretch& stretch) {
+                                 return stretch.first < position && stretch.end > position;
+                             });
+        if (!stopped && !at_target && !unrecorded && !went_on)
+            return testing::AssertionFailure()
+                   << "the position " << (at_command ? "read at the command" : "shown afterwards") << " was "
+                   << position / kFramesPerMs << " ms where the sound stopped, but no sound stopped there";
     }
     return testing::AssertionSuccess();
 }
@@ -196,19 +238,16 @@ TEST_P(HeardSequences, NothingIsSkippedOrHeardTwice)
     for (const Sequence& sequence : kSequences) {
         SCOPED_TRACE(sequence.name);
         targets_ = {0};
-        stopped_at_.clear();
+        readings_.clear();
         ts::MonitorRecording recording(server_, dir_ / "monitor.raw");
         player_.Open(wav.string());
-        for (const Step& step : sequence.steps) {
-            std::this_thread::sleep_for(step.after);
-            Carry(step);
-        }
+        CarryAll(sequence.steps);
         const auto end = events_.Next();
         ASSERT_TRUE(end && end->event == mci::Event::EndOfMedia) << (end ? end->message : "no event in time");
         const auto heard = ts::HeardStretches(recording.Stop());
         EXPECT_TRUE(BreaksAreCommands(heard, targets_, kFileMs * kFramesPerMs, MonitorMisses(GetParam())))
             << "heard " << ts::Describe(heard);
-        EXPECT_TRUE(StoppedWhereThePositionSaid(heard, stopped_at_, targets_, MonitorMisses(GetParam())))
+        EXPECT_TRUE(StoppedWhereThePositionSaid(heard, readings_, targets_, MonitorMisses(GetParam())))
             << "heard " << ts::Describe(heard);
         player_.Close();
     }

@@ -106,8 +106,13 @@ TEST_P(ServerEdges, ThePositionIsWhatHasBeenHeard)
     player_.Pause();
     const std::int64_t paused = player_.PositionMs();
     EXPECT_LE(paused, MsSince(resumed) + 100) << "ahead of what can have been heard";
+    // Once the server has said where the sound stopped (PipeWire plays out up
+    // to a cycle it has begun), the position stands there.
+    std::this_thread::sleep_for(200ms);
+    const std::int64_t stopped = player_.PositionMs();
+    EXPECT_NEAR(stopped, paused, 50) << "where the sound stopped";
     std::this_thread::sleep_for(300ms);
-    EXPECT_EQ(player_.PositionMs(), paused) << "moved while paused";
+    EXPECT_EQ(player_.PositionMs(), stopped) << "moved while paused";
 }
 
 // Frozen, the server answers nothing; every command still returns at once,

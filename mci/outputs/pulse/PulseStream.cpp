@@ -4,7 +4,9 @@
 #include <pulse/stream.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "mci/Error.h"
 #include "mci/Messages.h"
@@ -32,6 +34,12 @@ constexpr auto kSmallestRequest = kTargetBuffer * 3 / 8;
 constexpr auto kStartBuffer = kSmallestRequest;
 // How often a playing stream asks the server for its timing.
 constexpr auto kTimingEvery = 1000ms;
+// How long a halt waits for the server to say where the sound stopped; a
+// server that takes longer leaves the estimate, and Failure tells the rest.
+constexpr auto kHaltPatience = 100ms;
+// How far past a cork a server may play what it has begun: two of PipeWire's
+// longest cycles, 2048 frames each at 44.1 kHz.
+constexpr auto kMostPlayedPastACork = 100ms;
 
 std::uint32_t Bytes(std::chrono::milliseconds span, const SampleLayout& layout)
 {
@@ -179,13 +187,45 @@ void PulseStream::Halt()
         return;
     taking_ = false;
     drain_.reset();
+    played_before_halt_.reset();
     if (failed_.load())
         return;
     Forget(pa_stream_cork(stream_.get(), 1, nullptr, nullptr));
     // Emptied, so nothing stale plays when the stream is started again.
     Forget(pa_stream_flush(stream_.get(), nullptr, nullptr));
-    sound_since_start_ = 0;
+    const std::optional<std::int64_t> started_at = base_frame_;
+    const std::int64_t estimate = started_at ? PlayedFrame() - *started_at : 0;
+    const std::int64_t written = std::exchange(sound_since_start_, 0);
     AskForRebase();
+    played_before_halt_ = PlayedUntilTheFlush(started_at, estimate, written);
+}
+
+// With the lock held, the stream corked and emptied: what the server read of
+// the sound written since Start, which it plays out however a cork finds it
+// (PipeWire, whose graph plays the cycles it has begun) and which is all it
+// has played (PulseAudio takes back what its sink had rendered ahead). The
+// emptied stream's write index is the server's read index. A figure further
+// from the clock's estimate than a server plays past a cork is not taken:
+// PulseAudio's null sink takes back all a new stream played in its first
+// second, which was heard.
+std::optional<std::int64_t> PulseStream::PlayedUntilTheFlush(std::optional<std::int64_t> started_at,
+                                                             std::int64_t estimate, std::int64_t written)
+{
+    if (written == 0)
+        return 0;
+    const auto answered = [this] { return base_frame_.has_value(); };
+    if (!started_at || !connection_->WaitUntil(answered, Clock::now() + kHaltPatience, {}))
+        return std::nullopt;
+    const std::int64_t played = std::clamp<std::int64_t>(*base_frame_ - *started_at, 0, written);
+    if (std::abs(played - estimate) > kMostPlayedPastACork.count() * format_.rate / 1000)
+        return std::nullopt;
+    return played;
+}
+
+std::optional<std::int64_t> PulseStream::PlayedBeforeHalt() const
+{
+    PulseConnection::Lock lock(*connection_);
+    return played_before_halt_;
 }
 
 // With the lock held, after a flush: the emptied stream goes on from where
@@ -380,6 +420,7 @@ void PulseStream::OnRebased(pa_stream* stream, int success, void* self)
     output.base_frame_ = timing->write_index / FrameBytes(output.format_);
     output.confirmed_frame_ = *output.base_frame_;
     output.anchor_frame_ = *output.base_frame_;
+    output.connection_->Signal();
     if (output.taking_)
         output.Uncork();
 }

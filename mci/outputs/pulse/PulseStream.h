@@ -26,10 +26,11 @@ class PulseConnection;
 // At the end it is drained: the server plays what it holds, however little
 // (a tail shorter than its start threshold too), and says when it has.
 // Halted, the stream is corked and emptied: the server plays nothing and asks
-// for nothing more.
+// for nothing more, and says where the sound stopped.
 //
 // Threading: every method takes the connection's lock, which the loop's
-// thread holds only while it runs a callback, and none waits for the server.
+// thread holds only while it runs a callback, and none waits for the server
+// but Halt, for that answer, a round trip or at most a tenth of a second.
 // What is heard is the server's playing time, from its answer to a question
 // a playing stream asks once a second (so a paused stream asks nothing), run
 // on by the clock between answers, counted from where the sound written since
@@ -48,6 +49,7 @@ public:
 
     void Start() override;
     void Halt() override;
+    std::optional<std::int64_t> PlayedBeforeHalt() const override;
     std::optional<std::string> Failure() const override;
     std::int64_t UnheardFrames() const override;
     void Drain() override;
@@ -75,6 +77,8 @@ private:
     void Write(std::size_t bytes);
     void AskForTiming() const;
     void AskForRebase();
+    std::optional<std::int64_t> PlayedUntilTheFlush(std::optional<std::int64_t> started_at, std::int64_t estimate,
+                                                    std::int64_t written);
     bool Unanswered() const;
     std::int64_t PlayedFrame() const;
     void Confirm(const pa_timing_info& timing);
@@ -101,6 +105,8 @@ private:
     // Where the timeline was at anchor_at_: the last answer, or the start.
     std::int64_t anchor_frame_ = 0;
     std::chrono::steady_clock::time_point anchor_at_;
+    // Of the sound written before the last Halt, what the server played.
+    std::optional<std::int64_t> played_before_halt_;
     bool draining_ = false;
     bool drained_ = false;
     std::atomic<bool> failed_{false};
