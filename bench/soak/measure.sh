@@ -89,8 +89,9 @@ names_opened_file() { # TEXT
     return 1
 }
 
-# Each report shown is read and must name the file the walk last opened: a
-# report about another file, or about none, is a fault of the player's.
+# Each report shown is read and must name the file the walk last opened, or
+# the one before it (as opened says): a report about another file, or about
+# none, is a fault of the player's.
 handle_reports() {
     local text
     while report_shown; do

@@ -30,16 +30,18 @@ shown_folder() {
 }
 
 # opened FILE: the walk has asked the player to open FILE. Its outcome (the
-# desktop told of the file, or a report) is awaited, so that a report on the
-# file before is not laid on this one; where neither comes within 3 s, a
-# report may still name the file before.
+# desktop told of the file, or a report) is awaited. A report may still name
+# the file before: one played to its damaged end just as this one was asked
+# for is reported when the player gets to that end's news, before or after it
+# tells of this file. So the file before stays one a report may name until
+# the next file is opened.
 open_settled() {
     report_shown && return 0
     [ "$(mpris metadata xesam:url || true)" = "file://$1" ]
 }
 opened() {
     EARLIER=$EXPECTED EXPECTED=$1
-    if holds_within 3 open_settled "$1"; then EARLIER=""; fi
+    holds_within 3 open_settled "$1" || true
 }
 
 # The file list is sorted by name regardless of case (as listed_files), and

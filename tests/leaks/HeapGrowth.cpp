@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/Wait.h"
+
 // AddressSanitizer and ThreadSanitizer replace malloc with allocators of their own.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 #define LEAK_TESTS_SANITIZER_HEAP 1
@@ -92,7 +94,7 @@ void FillThreadStackCache()
 
 } // namespace
 
-Growth HeapGrowth(int warmup, int rounds, const std::function<void()>& round)
+Growth HeapGrowth(int warmup, int rounds, const std::function<void()>& round, const Settling& settling)
 {
     for (int i = 0; i < warmup; ++i)
         round();
@@ -100,6 +102,11 @@ Growth HeapGrowth(int warmup, int rounds, const std::function<void()>& round)
     const std::int64_t before = HeapBytesInUse();
     for (int i = 0; i < rounds; ++i)
         round();
+    if (settling.between) {
+        // Whether it settled is the caller's to judge, from the growth.
+        (void)test_support::WaitUntil(
+            {.done = [&] { return HeapBytesInUse() - before < settling.bound; }, .between = settling.between});
+    }
     const Growth growth{HeapBytesInUse() - before, rounds};
     ::testing::Test::RecordProperty("heap_growth_bytes", std::to_string(growth.bytes));
     return growth;

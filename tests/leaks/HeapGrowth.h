@@ -24,9 +24,18 @@ struct Growth {
     std::string Describe() const;
 };
 
+// For rounds some of whose pieces are freed a little later: Qt deletes a
+// worker thread's object later when the thread is still busy as its owner
+// goes. Once the rounds are over, `between` runs (the event loop, say) until
+// the heap has grown by less than `bound` or the patience is out.
+struct Settling {
+    std::int64_t bound = 0;
+    std::function<void()> between;
+};
+
 // Runs `round` `warmup` times (caches and pools fill up), then `rounds` more,
 // and says how much the heap grew over the latter.
-Growth HeapGrowth(int warmup, int rounds, const std::function<void()>& round);
+Growth HeapGrowth(int warmup, int rounds, const std::function<void()>& round, const Settling& settling = {});
 
 // A round that keeps this many bytes or more is a leak; everything smaller
 // is allocator noise. The smallest block glibc hands out takes 32 bytes.

@@ -4,6 +4,7 @@
 #include "vcl/dialogs/internal/OpenFileDialog.h"
 #include "vcl/forms/TCustomForm.h"
 #include "vcl/forms/internal/FocusReturn.h"
+#include "vcl/forms/internal/UncachedPaint.h"
 
 TOpenDialog::TOpenDialog(TComponent* AOwner) : TComponent(AOwner) {}
 
@@ -11,6 +12,7 @@ bool TOpenDialog::Execute()
 {
     auto* form = dynamic_cast<TCustomForm*>(Owner());
     vcl::FocusReturn focusReturn(form);
+    const vcl::UncachedPaint uncached;
     vcl::OpenFileDialog dialog(form ? form->Widget() : nullptr);
     const int result = dialog.exec();
     if (dialog.Failure())

@@ -3,6 +3,7 @@
 #include "vcl/classes/internal/QtString.h"
 #include "vcl/forms/GuardedCalls.h"
 #include "vcl/forms/internal/FocusReturn.h"
+#include "vcl/forms/internal/UncachedPaint.h"
 #include "vcl/graphics/internal/IcoImage.h"
 #include "vcl/resources/Resources.h"
 #include "vcl/system/Messages.h"
@@ -86,6 +87,7 @@ void TApplication::DefaultReport(const AnsiString& title, const AnsiString& mess
 {
     QWidget* parent = mainForm_ && mainForm_->Visible() ? mainForm_->Widget() : nullptr;
     vcl::FocusReturn focusReturn(ActiveForm());
+    const vcl::UncachedPaint uncached;
     QMessageBox::critical(parent, vcl::ToQString(title), vcl::ToQString(message));
 }
 

@@ -12,6 +12,7 @@
 #include "vcl/startup/NoBusAutolaunch.h"
 #include "vcl/startup/ProgramClasses.h"
 #include "vcl/startup/SeatlessWayland.h"
+#include "vcl/startup/SharedMallocArena.h"
 #include "vcl/system/ProgramIdentity.h"
 
 #include <QApplication>
@@ -43,6 +44,7 @@ void ReportFatal(QtMsgType type, const QMessageLogContext&, const QString& messa
 
 int main()
 {
+    vcl::ShareMallocArenas();
     vcl::NoBusAutolaunch();
     vcl::SetProgramIdentity(kProgram);
     mci::NameSoundServerClients({kName, kCommand});
