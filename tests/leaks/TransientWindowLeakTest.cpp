@@ -1,5 +1,5 @@
 // The windows built anew each time they come up, the open dialog on a folder
-// of files and a report, shown and closed sixty times with Qt's pixmap cache
+// of files and a report, shown and closed thirty times and thirty more with Qt's pixmap cache
 // as the program has it: each round leaves nothing, in the cache (where what
 // a window painted is kept under keys only that window had) or elsewhere.
 
@@ -77,7 +77,7 @@ TEST(TransientWindowRounds, ShowingAndClosingThemKeepsNothing)
         std::function<void()> show;
     } windows[] = {{"the open dialog", OpenAndCancelTheDialog}, {"a report", ShowAndCloseAReport}};
     constexpr int kWarmup = 10;
-    constexpr int kRounds = 60;
+    constexpr int kRounds = 30;
     for (const auto& window : windows) {
         const auto settle = [] {
             QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -88,14 +88,18 @@ TEST(TransientWindowRounds, ShowingAndClosingThemKeepsNothing)
                                     settle();
                                     std::this_thread::sleep_for(20ms);
                                 }};
-        const Growth growth = HeapGrowth(
-            kWarmup, kRounds,
-            [&] {
-                window.show();
-                settle();
-            },
-            settling);
-        EXPECT_LT(growth.bytes, kRounds * kLeakBytesPerRound) << window.what << ": " << growth.Describe();
+        const auto round = [&] {
+            window.show();
+            settle();
+        };
+        // Two runs of rounds, one after the other: what each round keeps shows
+        // in both, while a step taken once (on a loaded machine Qt's pool adds
+        // a thread, the dialog's reader keeps a listing a while) shows in one.
+        const Growth first = HeapGrowth(kWarmup, kRounds, round, settling);
+        const Growth second = HeapGrowth(0, kRounds, round, settling);
+        const Growth& less = first.bytes < second.bytes ? first : second;
+        EXPECT_LT(less.bytes, kRounds * kLeakBytesPerRound)
+            << window.what << ": " << first.Describe() << "; then " << second.Describe();
     }
 }
 
