@@ -33,6 +33,9 @@ void SinkInputVolume::Set(double volume)
 {
     if (index_ == PA_INVALID_INDEX)
         return;
+    // A question asked before this setting would be answered with the volume
+    // before it, and that taken for the mixer's: the next change asks again.
+    query_.reset();
     // Past 1.0 only as the mixer set it before, which the next stream keeps.
     const double most = static_cast<double>(PA_VOLUME_MAX) / PA_VOLUME_NORM;
     set_ = static_cast<pa_volume_t>(std::lround(std::clamp(volume, 0.0, most) * PA_VOLUME_NORM));
