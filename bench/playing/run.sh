@@ -63,8 +63,8 @@ build=$(cd "${1:-$here/../../build}" && pwd)
 servers=${2:-pulseaudio pipewire}
 rounds=${3:-6}
 case ${4:-player} in
-player) FIRST_ROUND=player_round ;;
-noise) FIRST_ROUND=limit_against_limit_round ;;
+player) PLAYER_SIDE=player_round ;;
+noise) PLAYER_SIDE=limit_against_limit_round ;;
 *) echo "run.sh: SIDES is '$4': player or noise" >&2 && exit 2 ;;
 esac
 cmake --build "$build" --target tolvar-mp3 e2e_pcm e2e_layout e2e_spans e2e_streams paced_decode dry_stretches \
@@ -186,8 +186,6 @@ other_player_cpu() {
 }
 
 FAILED=""
-# The sums of the player's side and the limit's over a server's rounds, for the verdict.
-PLAYED_SUM=0 LIMIT_SUM=0
 # judge ROUND PLAYER LIMIT: the round's lines, from the figures of
 # window_while_playing for the player and for the limit ("DECODE_US PACAT_US
 # SERVER_US SERVER_RUNS DRY_MS").
@@ -280,14 +278,15 @@ measure_on_server() {
     retry_until load_song title_is "$PLAYER_WIN" "$FIXTURES\\song.mp3"
     echo "server: $(server_name)"
     local round played limit
+    # The sums of the player's side and the limit's over the rounds, for the verdict (us).
     PLAYED_SUM=0 LIMIT_SUM=0
     for round in $(seq "$rounds"); do
         if [ $((round % 2)) -eq 1 ]; then
-            played=$($FIRST_ROUND)
+            played=$($PLAYER_SIDE)
             limit=$(limit_round)
         else
             limit=$(limit_round)
-            played=$($FIRST_ROUND)
+            played=$($PLAYER_SIDE)
         fi
         judge "$round" "$played" "$limit"
         heard_round
