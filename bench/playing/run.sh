@@ -2,29 +2,51 @@
 # What playing costs, the sound server's share counted, through a private
 # sound server with a null sink, the real player driven under Xvfb as a
 # person would drive it:
-#   bash bench/playing/run.sh [BUILD_DIR [SERVERS [ROUNDS]]]
-#   (default: build, "pulseaudio pipewire", 3)
+#   bash bench/playing/run.sh [BUILD_DIR [SERVERS [ROUNDS [SIDES]]]]
+#   (default: build, "pulseaudio pipewire", 6, "player"; SIDES "noise" puts
+#   the limit in the player's place, to see what the server's noise alone
+#   makes of the figures)
 # On each server in turn (a private PulseAudio, then a private PipeWire with
 # its pulse server; tests/e2e/lib-server.sh), ROUNDS times in alternation:
-# the player plays 20 s of a 44.1 kHz VBR MP3, then the limit plays 20 s of
+# the player plays 10 s of a 44.1 kHz VBR MP3, and the limit plays 10 s of
 # the same sound: a libmpg123 decode of it paced at real time in 250 ms chunks
 # (paced_decode) beside the least a client of the server can cost, `pacat` of
-# its decoded PCM with a 2 s buffer refilled every 500 ms. CPU is read from
+# its decoded PCM with a 2 s buffer refilled every 500 ms. Odd rounds play the
+# player first, even rounds the limit, so that a load that grows or falls
+# over the run weighs on both sides alike. CPU is read from
 # /proc/PID/task/*/schedstat, of the player's threads, the limit's and the
 # server's (every process of it), and so are the server's wakeups (the
 # times its threads were put on a CPU). The sink's monitor is recorded
 # throughout, at a latency that costs the server little, the same for both.
+# Why the verdict is on the sums: PipeWire's own cycle is most of its CPU,
+# and what the same cycle costs it swings between neighbouring windows by
+# more than the whole of a client's cost, with the same wakeups, the same
+# quantum (8192 frames: our stream and pacat's both ask for it) and the
+# same format and rate (S16LE at the sink's 44.1 kHz, neither resampled).
+# The limit against itself (SIDES "noise", on a machine running soak tests
+# and builds beside) shows it: six rounds of 20 s windows, the first side
+# always first, gave 1.00, 0.80, 1.15, 1.55, 1.23 and 1.30 x, the server
+# 56-116 ms for pacat alone, and the side played first cost 1.14 x the
+# other over the six; six rounds of 10 s windows, the order alternating,
+# gave 1.19, 1.00, 1.17, 1.00, 0.62 and 0.91 x, and 0.95 x on the sums.
+# So each round is printed, and the verdict is the ratio of the sums over
+# all rounds; neither the limit nor the server's share of either side is
+# changed by it. Sums of six rounds still move by about 5 %: more rounds
+# narrow it.
 # Each round prints "round N", then lines of "name: value unit (ratio x of
 # limit)"; a ratio above 1 misses the limit:
-#   play_and_server_cpu_20s      the player's CPU plus the server's while it plays,
+#   play_and_server_cpu_10s      the player's CPU plus the server's while it plays,
 #                                over the limit's decode, pacat's and the server's
 #                                while pacat plays (limit 1)
-#   server_wakeups_20s           the server's wakeups while the player plays, over
+#   server_wakeups_10s           the server's wakeups while the player plays, over
 #                                4 x those while pacat plays (limit 1: above, the
 #                                server spins, and the run fails)
-#   dry_ms_20s                   ms of the sink's sound in which the player's stream
+#   dry_ms_10s                   ms of the sink's sound in which the player's stream
 #                                ran dry (limit 0: above, the run fails)
-# and once per server, after the rounds:
+# then, after the rounds, the verdict:
+#   play_and_server_cpu_all_rounds  the sum over the rounds of the player's CPU plus
+#                                the server's, over the sum of the limit's (limit 1)
+# and once per server, after that:
 #   play_cpu_vs_mpg123        our CPU over 20 s of playing, over mpg123's CLI
 #                             playing the same file to the same server (limit 1/3)
 #   play_cpu_vs_audacious     the same against `audacious -H`, where it is installed (limit 1)
@@ -39,7 +61,12 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-$here/../../build}" && pwd)
 servers=${2:-pulseaudio pipewire}
-rounds=${3:-3}
+rounds=${3:-6}
+case ${4:-player} in
+player) PLAYER_SIDE=player_round ;;
+noise) PLAYER_SIDE=limit_against_limit_round ;;
+*) echo "run.sh: SIDES is '$4': player or noise" >&2 && exit 2 ;;
+esac
 cmake --build "$build" --target tolvar-mp3 e2e_pcm e2e_layout e2e_spans e2e_streams paced_decode dry_stretches \
     >/dev/null
 
@@ -49,7 +76,7 @@ tools=$build/bin
 source "$here/../../tests/e2e/lib.sh"
 source "$here/../../tests/e2e/lib-server.sh"
 SCENARIO=playing-bench
-readonly WINDOW_S=20 SETTLE_S=2 MOST_WAKEUPS_OVER_MINIMAL=4
+readonly WINDOW_S=10 SETTLE_S=2 MOST_WAKEUPS_OVER_MINIMAL=4
 
 # sched PID...: "CPU_NS RUNS" summed over every thread the processes have
 # now: the CPU time, and how often a thread was put on a CPU (schedstat is
@@ -74,8 +101,9 @@ cpu_over() {
     echo $(((after - before) / 1000000))
 }
 
-# measure_window PID...: over the next WINDOW_S seconds, the CPU in ms of
-# each process named, then the server's and its wakeups: "MS... SERVER_MS SERVER_RUNS".
+# measure_window PID...: over the next WINDOW_S seconds, the CPU in us of
+# each process named, then the server's and its wakeups: "US... SERVER_US
+# SERVER_RUNS" (in us, as whole ms would round a 10 s window's few ms).
 measure_window() {
     local pid before=() after=() server_cpu server_runs server_after runs_after
     for pid; do before+=("$(sched "$pid" | cut -d' ' -f1)"); done
@@ -84,9 +112,11 @@ measure_window() {
     for pid; do after+=("$(sched "$pid" | cut -d' ' -f1)"); done
     read -r server_after runs_after < <(sched $SERVER_PIDS)
     local i figures=""
-    for i in "${!before[@]}"; do figures+="$(((after[i] - before[i]) / 1000000)) "; done
-    echo "$figures$(((server_after - server_cpu) / 1000000)) $((runs_after - server_runs))"
+    for i in "${!before[@]}"; do figures+="$(((after[i] - before[i]) / 1000)) "; done
+    echo "$figures$(((server_after - server_cpu) / 1000)) $((runs_after - server_runs))"
 }
+
+ms() { awk -v us="$1" 'BEGIN { printf "%.1f", us / 1000 }'; }
 
 report() { # NAME VALUE UNIT LIMIT
     awk -v n="$1" -v v="$2" -v u="$3" -v l="$4" \
@@ -157,18 +187,20 @@ other_player_cpu() {
 
 FAILED=""
 # judge ROUND PLAYER LIMIT: the round's lines, from the figures of
-# window_while_playing for the player and for the limit ("DECODE_MS PACAT_MS
-# SERVER_MS SERVER_RUNS DRY_MS").
+# window_while_playing for the player and for the limit ("DECODE_US PACAT_US
+# SERVER_US SERVER_RUNS DRY_MS").
 judge() {
     local ours server runs dry decode pacat limit_server limit_runs limit_dry
     read -r ours server runs dry <<<"$2"
     read -r decode pacat limit_server limit_runs limit_dry <<<"$3"
     echo "round $1"
-    echo "player: $ours ms, server $server ms, $runs server wakeups;" \
-        "limit: decode $decode ms + pacat $pacat ms, server $limit_server ms, $limit_runs server wakeups"
-    report play_and_server_cpu_20s $((ours + server)) ms $((decode + pacat + limit_server))
-    report server_wakeups_20s "$runs" wakeups $((MOST_WAKEUPS_OVER_MINIMAL * limit_runs))
-    report dry_ms_20s "$dry" ms 0
+    echo "player: $(ms "$ours") ms, server $(ms "$server") ms, $runs server wakeups;" \
+        "limit: decode $(ms "$decode") ms + pacat $(ms "$pacat") ms, server $(ms "$limit_server") ms," \
+        "$limit_runs server wakeups"
+    report play_and_server_cpu_${WINDOW_S}s "$(ms $((ours + server)))" ms "$(ms $((decode + pacat + limit_server)))"
+    report server_wakeups_${WINDOW_S}s "$runs" wakeups $((MOST_WAKEUPS_OVER_MINIMAL * limit_runs))
+    report dry_ms_${WINDOW_S}s "$dry" ms 0
+    PLAYED_SUM=$((PLAYED_SUM + ours + server)) LIMIT_SUM=$((LIMIT_SUM + decode + pacat + limit_server))
     if [ "$runs" -gt $((MOST_WAKEUPS_OVER_MINIMAL * limit_runs)) ]; then
         FAILED="$FAILED $(server_name) round $1: the server spun ($runs wakeups, pacat's $limit_runs);"
     fi
@@ -230,6 +262,14 @@ heard_round() {
     retry_until load_song title_is "$PLAYER_WIN" "$FIXTURES\\song.mp3"
 }
 
+# limit_against_limit_round: the limit in the player's place, its figures
+# as the player's, to show what the server's noise alone makes of a verdict.
+limit_against_limit_round() {
+    local decode pacat server runs dry
+    read -r decode pacat server runs dry <<<"$(limit_round)"
+    echo "$((decode + pacat)) $server $runs $dry"
+}
+
 # measure_on_server: the figures on the server SOUND_SERVER names, started here and stopped after.
 measure_on_server() {
     start_sound_server
@@ -238,12 +278,21 @@ measure_on_server() {
     retry_until load_song title_is "$PLAYER_WIN" "$FIXTURES\\song.mp3"
     echo "server: $(server_name)"
     local round played limit
+    # The sums of the player's side and the limit's over the rounds, for the verdict (us).
+    PLAYED_SUM=0 LIMIT_SUM=0
     for round in $(seq "$rounds"); do
-        played=$(player_round)
-        limit=$(limit_round)
+        if [ $((round % 2)) -eq 1 ]; then
+            played=$($PLAYER_SIDE)
+            limit=$(limit_round)
+        else
+            limit=$(limit_round)
+            played=$($PLAYER_SIDE)
+        fi
         judge "$round" "$played" "$limit"
         heard_round
     done
+    echo "all $rounds rounds: player and server $(ms "$PLAYED_SUM") ms; limit $(ms "$LIMIT_SUM") ms"
+    report play_and_server_cpu_all_rounds "$(ms "$PLAYED_SUM")" ms "$(ms "$LIMIT_SUM")"
 
     press_button $BTN_PLAY
     wait_for 3 "a live stream" streams_are "live "
