@@ -23,16 +23,9 @@
 # more than the whole of a client's cost, with the same wakeups, the same
 # quantum (8192 frames: our stream and pacat's both ask for it) and the
 # same format and rate (S16LE at the sink's 44.1 kHz, neither resampled).
-# The limit against itself (SIDES "noise", on a machine running soak tests
-# and builds beside) shows it: six rounds of 20 s windows, the first side
-# always first, gave 1.00, 0.80, 1.15, 1.55, 1.23 and 1.30 x, the server
-# 56-116 ms for pacat alone, and the side played first cost 1.14 x the
-# other over the six; six rounds of 10 s windows, the order alternating,
-# gave 1.19, 1.00, 1.17, 1.00, 0.62 and 0.91 x, and 0.95 x on the sums.
 # So each round is printed, and the verdict is the ratio of the sums over
-# all rounds; neither the limit nor the server's share of either side is
-# changed by it. Sums of six rounds still move by about 5 %: more rounds
-# narrow it.
+# all rounds. The limit against itself (SIDES "noise") shows how far the
+# sums move with nothing of the player's in them; the README gives figures.
 # Each round prints "round N", then lines of "name: value unit (ratio x of
 # limit)"; a ratio above 1 misses the limit:
 #   play_and_server_cpu_10s      the player's CPU plus the server's while it plays,

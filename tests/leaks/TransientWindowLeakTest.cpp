@@ -1,7 +1,8 @@
 // The windows built anew each time they come up, the open dialog on a folder
-// of files and a report, shown and closed thirty times and thirty more with Qt's pixmap cache
-// as the program has it: each round leaves nothing, in the cache (where what
-// a window painted is kept under keys only that window had) or elsewhere.
+// of files and a report, shown and closed thirty times and thirty more with
+// Qt's pixmap cache as the program has it: each round leaves nothing, in the
+// cache (where what a window painted is kept under keys only that window
+// had) or elsewhere.
 
 #include "tests/leaks/HeapGrowth.h"
 
