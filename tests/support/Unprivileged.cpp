@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <system_error>
 
 #include <fcntl.h>
 #include <grp.h>
@@ -23,22 +27,69 @@ constexpr const char* kChildMark = "TOLVAR_TEST_UNPRIVILEGED";
 constexpr uid_t kNobody = 65534;
 constexpr int kCannotExec = 127;
 
+namespace fs = std::filesystem;
+
 struct ChildRun {
     enum Outcome { NotNeeded, Passed, Skipped, Failed, CannotRun } outcome = NotNeeded;
     std::string detail; // the child's output, or why it could not run
 };
 
-// In the child, between fork and exec: only async-signal-safe calls. The
-// program is run from a descriptor opened as root, so a build under a
-// directory nobody may enter still runs.
-[[noreturn]] void BecomeNobodyAndRun(int program, const char* output, const char* filter)
+void LinkOrCopy(const fs::path& from, const fs::path& to)
+{
+    std::error_code linked;
+    fs::create_hard_link(from, to, linked);
+    if (linked)
+        fs::copy_file(from, to);
+}
+
+// The test program and the modules it loads from beside it, linked into a
+// directory nobody can enter, so that a build under one nobody cannot (a
+// clone in a `mktemp -d` directory) still runs and finds its modules.
+class StagedProgram {
+public:
+    StagedProgram()
+    {
+        char root[] = "/tmp/tolvar-unprivileged-XXXXXX";
+        if (!::mkdtemp(root))
+            throw std::system_error(errno, std::generic_category(), "mkdtemp");
+        root_ = root;
+        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+        const fs::path program = fs::read_symlink("/proc/self/exe");
+        fs::create_directories(root_ / "bin");
+        program_ = (root_ / "bin" / program.filename()).string();
+        LinkOrCopy(program, program_);
+        const fs::path modules = program.parent_path() / ".." / TOLVAR_MODULE_DIR;
+        if (!fs::is_directory(modules))
+            return;
+        fs::create_directories(root_ / TOLVAR_MODULE_DIR);
+        for (const fs::directory_entry& module : fs::directory_iterator(modules))
+            LinkOrCopy(module.path(), root_ / TOLVAR_MODULE_DIR / module.path().filename());
+    }
+    ~StagedProgram()
+    {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    StagedProgram(const StagedProgram&) = delete;
+    StagedProgram& operator=(const StagedProgram&) = delete;
+
+    const char* Program() const { return program_.c_str(); }
+
+private:
+    fs::path root_;
+    std::string program_;
+};
+
+// In the child, between fork and exec: only async-signal-safe calls.
+[[noreturn]] void BecomeNobodyAndRun(const char* program, const char* output, const char* filter)
 {
     int fd = ::open(output, O_WRONLY | O_TRUNC);
     if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0 || ::dup2(fd, STDERR_FILENO) < 0 || ::chdir("/") != 0 ||
         ::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
         ::_exit(kCannotExec);
     char* const argv[] = {const_cast<char*>("unprivileged-test"), const_cast<char*>(filter), nullptr};
-    ::fexecve(program, argv, environ);
+    ::execve(program, argv, environ);
     ::_exit(kCannotExec);
 }
 
@@ -70,17 +121,18 @@ ChildRun RunAsNobodyWhenRoot(std::chrono::seconds limit)
     if (fd < 0)
         return {ChildRun::CannotRun, "no file for the child's output"};
     ::close(fd);
-    const int program = ::open("/proc/self/exe", O_RDONLY);
-    if (program < 0) {
+    std::unique_ptr<StagedProgram> staged;
+    try {
+        staged = std::make_unique<StagedProgram>();
+    } catch (const std::exception& error) {
         ::unlink(output);
-        return {ChildRun::CannotRun, "cannot open the test program to run it again"};
+        return {ChildRun::CannotRun, std::string("cannot stage the test program for nobody: ") + error.what()};
     }
     ::setenv(kChildMark, "1", 1);
     const pid_t child = ::fork();
     if (child == 0)
-        BecomeNobodyAndRun(program, output, filter.c_str());
+        BecomeNobodyAndRun(staged->Program(), output, filter.c_str());
     ::unsetenv(kChildMark);
-    ::close(program);
     if (child < 0) {
         ::unlink(output);
         return {ChildRun::CannotRun, "fork failed"};
