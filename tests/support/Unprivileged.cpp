@@ -34,6 +34,7 @@ struct ChildRun {
     std::string detail; // the child's output, or why it could not run
 };
 
+// A link where /tmp is on the build's file system, a copy where it is not.
 void LinkOrCopy(const fs::path& from, const fs::path& to)
 {
     std::error_code linked;
@@ -52,32 +53,38 @@ public:
         char root[] = "/tmp/tolvar-unprivileged-XXXXXX";
         if (!::mkdtemp(root))
             throw std::system_error(errno, std::generic_category(), "mkdtemp");
-        root_ = root;
-        fs::permissions(root_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+        root_.path = root;
+        fs::permissions(root_.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                        fs::perms::others_read | fs::perms::others_exec);
         const fs::path program = fs::read_symlink("/proc/self/exe");
-        fs::create_directories(root_ / "bin");
-        program_ = (root_ / "bin" / program.filename()).string();
+        fs::create_directories(root_.path / "bin");
+        program_ = (root_.path / "bin" / program.filename()).string();
         LinkOrCopy(program, program_);
         const fs::path modules = program.parent_path() / ".." / TOLVAR_MODULE_DIR;
         if (!fs::is_directory(modules))
             return;
-        fs::create_directories(root_ / TOLVAR_MODULE_DIR);
+        fs::create_directories(root_.path / TOLVAR_MODULE_DIR);
         for (const fs::directory_entry& module : fs::directory_iterator(modules))
-            LinkOrCopy(module.path(), root_ / TOLVAR_MODULE_DIR / module.path().filename());
+            LinkOrCopy(module.path(), root_.path / TOLVAR_MODULE_DIR / module.path().filename());
     }
-    ~StagedProgram()
-    {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    StagedProgram(const StagedProgram&) = delete;
-    StagedProgram& operator=(const StagedProgram&) = delete;
 
     const char* Program() const { return program_.c_str(); }
 
 private:
-    fs::path root_;
+    // Removed with the program, or when staging it fails half-way.
+    struct RemovedTree {
+        fs::path path;
+        RemovedTree() = default;
+        RemovedTree(const RemovedTree&) = delete;
+        RemovedTree& operator=(const RemovedTree&) = delete;
+        ~RemovedTree()
+        {
+            std::error_code ignored;
+            if (!path.empty())
+                fs::remove_all(path, ignored);
+        }
+    };
+    RemovedTree root_;
     std::string program_;
 };
 
